@@ -27,8 +27,9 @@ class TRezIderMenu : public TComponent {
   virtual void PaintMenuBar(HDC DC, const RECT& Rect) = 0;
   // The item at a window point, or none.
   virtual TNCObject* ItemAtPoint(POINT P) = 0;
-  // Opens the item's sub-menu.
-  virtual void TrackMenuItem(TNCObject* Item) = 0;
+  // Opens the item's sub-menu, or runs its command. Switch: the click only moves an open menu on
+  // to the item, which then opens its sub-menu but runs no command.
+  virtual void TrackMenuItem(TNCObject* Item, bool Switch) = 0;
   // True when a menu-bar item has that accelerator key; it is opened when exactly Alt is down.
   virtual bool FindMenuAccel(unsigned Key) = 0;
   // The toolkit's dialog-character message: used when it names an item, else passed on.
@@ -47,6 +48,10 @@ class TRezIderMenu : public TComponent {
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 };
+
+// The hit code of the click the bar posts to move an open menu on to another item: no hit test
+// of the system gives it, so the user's own clicks are never taken for one.
+constexpr WPARAM HTMENUSWITCH = 0x3505;
 
 using TRezIderMenuMaker = TRezIderMenu* (*)(TRezIderFormImpl* Form, TSkinData* Data);
 extern TRezIderMenuMaker RezIderMenuMaker;

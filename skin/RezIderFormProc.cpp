@@ -215,7 +215,8 @@ void TRezIderFormImpl::NCLButtonDown(TMessage& Message) {
   if (object) {
     if (!FActive) SetForegroundWindow(FHandle);
     object->Press();
-    if (FMenuBar && FMenuBar->OwnsItem(object)) FMenuBar->TrackMenuItem(object);
+    if (FMenuBar && FMenuBar->OwnsItem(object))
+      FMenuBar->TrackMenuItem(object, Message.WParam == HTMENUSWITCH);
     Message.Result = 0;
     return;
   }

@@ -314,14 +314,14 @@ TMenuBtn* TRezIderMenuBar::FindAccelItem(unsigned Key) const {
   return nullptr;
 }
 
-void TRezIderMenuBar::OpenMenuItem(TMenuBtn* Item) {
+void TRezIderMenuBar::OpenMenuItem(TMenuBtn* Item, bool Switch) {
   // A click at an item without room would land on its neighbour.
   if (!Item->Shown()) return;
   RECT w{};
   GetWindowRect(FForm->FHandle, &w);
   FForm->FWindowRect = w;
   const int x = w.left + Item->FRect.left + 1, y = w.top + Item->FRect.top + 1;
-  PostMessageA(FForm->FHandle, WM_NCLBUTTONDOWN, HTCLIENT, MAKELPARAM(x, y));
+  PostMessageA(FForm->FHandle, WM_NCLBUTTONDOWN, Switch ? HTMENUSWITCH : HTCLIENT, MAKELPARAM(x, y));
 }
 
 bool TRezIderMenuBar::FindMenuAccel(unsigned Key) {
@@ -345,14 +345,23 @@ void TRezIderMenuBar::MenuAccelerator(TMessage& Message) {
     FForm->CallDefault(Message);
 }
 
-void TRezIderMenuBar::TrackMenuItem(TNCObject* Object) {
+void TRezIderMenuBar::TrackMenuItem(TNCObject* Object, bool Switch) {
   auto* item = ObjectAs<TMenuBtn>(Object);
   if (!item || !OwnsItem(item)) return;
   if (FForm->FMenuTracking) {
     // A click on the bar while a sub-menu is tracked (the switch to a neighbour, or the user's):
     // the tracking ends first, and the click comes back once the menu's own loop has returned.
     EndMenu();
-    OpenMenuItem(item);
+    OpenMenuItem(item, Switch);
+    return;
+  }
+  // A disabled item runs and opens nothing. Nor does an item without a sub-menu that an open menu
+  // moved on to: the menu closes and the item stays selected until the user's own click runs it.
+  if (!item->FEnabled || (Switch && !item->FSubMenu)) {
+    if (Switch)
+      item->Release();
+    else
+      ReleaseItem(item);
     return;
   }
   // The toolkit runs a toolkit item's click also when it opens a sub-menu. The identifier of any
@@ -375,8 +384,7 @@ void TRezIderMenuBar::TrackMenuItem(TNCObject* Object) {
   FForm->FTrackedMenu = item->FSubMenu;
   InstallMenuFilterHook();
   TRezIderFormImpl* form = FForm;
-  if (item->FEnabled)
-    TrackPopupMenu(item->FSubMenu, TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, 0, form->FHandle, nullptr);
+  TrackPopupMenu(item->FSubMenu, TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, 0, form->FHandle, nullptr);
   // The window may have gone inside the menu's loop, and the bar with it (which then clears the
   // tracked form): nothing of either is touched then.
   const bool barAlive = MenuTrack.MenuTrackForm == form;
@@ -549,7 +557,7 @@ LRESULT CALLBACK MenuFilterHookProc(int Code, WPARAM wParam, LPARAM lParam) {
   TMenuBtn* target = SwitchTarget(*msg);
   if (target && bar && target->FIndex != MenuTrack.MenuTrackIndex) {
     MenuTrack.MenuSwitching = true;
-    bar->OpenMenuItem(target);
+    bar->OpenMenuItem(target, true);
   }
   return result;
 }

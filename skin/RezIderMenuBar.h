@@ -47,7 +47,7 @@ class TRezIderMenuBar : public TRezIderMenu {
   void ReleaseMenu() override;
   void PaintMenuBar(HDC DC, const RECT& Rect) override;
   TNCObject* ItemAtPoint(POINT P) override;
-  void TrackMenuItem(TNCObject* Item) override;
+  void TrackMenuItem(TNCObject* Item, bool Switch) override;
   bool FindMenuAccel(unsigned Key) override;
   void MenuAccelerator(TMessage& Message) override;
   void MenuSelect(WPARAM wParam, LPARAM lParam) override;
@@ -55,8 +55,9 @@ class TRezIderMenuBar : public TRezIderMenu {
 
   // The first enabled item shown on the bar whose accelerator is Key (case-insensitive), or none.
   TMenuBtn* FindAccelItem(unsigned Key) const;
-  // Posts the click on the item that opens it through the window's non-client mouse handling.
-  void OpenMenuItem(TMenuBtn* Item);
+  // Posts the click on the item that opens it through the window's non-client mouse handling;
+  // Switch marks the click that moves an open menu on to it.
+  void OpenMenuItem(TMenuBtn* Item, bool Switch = false);
   // The bar reads right to left (its toolkit menu does).
   bool RightToLeft() const;
 

@@ -414,7 +414,8 @@ TMenuItem* TMenu::FindItem(uintptr_t Value, TFindItemKind Kind) const {
 bool TMenu::DispatchCommand(uint16_t Command) {
   TMenuItem* item = FindItem(Command, fkCommand);
   if (!item) return false;
-  item->Click();
+  // The menu sends no command for a disabled item; one that comes anyway runs nothing.
+  if (item->Enabled()) item->Click();
   return true;
 }
 

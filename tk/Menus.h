@@ -162,7 +162,8 @@ class TMenu : public TComponent {
   // The item whose command (fkCommand), sub-menu handle (fkHandle) or shortcut (fkShortCut) is
   // Value, searched through every level; none when there is none.
   TMenuItem* FindItem(uintptr_t Value, TFindItemKind Kind) const;
-  // Runs the click of the item with that command; false when the menu has none.
+  // Runs the click of the item with that command unless it is disabled; false when the menu has
+  // none.
   bool DispatchCommand(uint16_t Command);
 
  protected:

@@ -18,6 +18,7 @@
 #include "tests/unit/GraphicsHelpers.h"
 #include "tests/unit/MessageBoxWatch.h"
 #include "tests/unit/PaintTesting.h"
+#include "tests/unit/SkinnedMainTesting.h"
 #include "tests/unit/VelloranTesting.h"
 #include "tests/unit/standins_testing.h"
 #include "velloran/Uni_About.h"
@@ -179,6 +180,14 @@ TEST_F(MainFixture, TheMainWindowIsLaidOutAsDescribed) {
   EXPECT_EQ(FlashLog(), std::vector<std::string>{"Flash Playing 1"});
   EXPECT_EQ(Form->ImgList->Count(), 1);
   EXPECT_TRUE(Form->ImgList->ShareImages);
+}
+
+TEST_F(MainFixture, AfterTheFirstActivationTheDescribedClientSitsInsideTheSkinsFrame) {
+  Registry.SetString(Account);
+  DialogDriver driver([](Tfrm_GetSummary* d) { Press(d->btncancel); });
+  Form->Show();
+  ASSERT_TRUE(DialogDriver::Ran());
+  skinned_main_testing::ExpectDescribedClientInsideTheSkinsFrame(Form->Handle(), 688, 449);
 }
 
 TEST_F(MainFixture, StoredSkinComponentLoadsItsArchiveWithTheStoredValues) {

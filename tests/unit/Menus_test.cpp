@@ -80,7 +80,7 @@ TEST_F(MenusTk, TheItemsOwnMeasureTakesCaptionAndShortcutThenCallsOnMeasureItem)
   EXPECT_EQ(Form->Measured, std::vector<std::string>{"Wrap1"});
 }
 
-TEST_F(MenusTk, AnItemShowsItsActionsStateAndAClickWithoutOnClickExecutesIt) {
+TEST_F(MenusTk, AnItemShowsItsActionsStateAndAClickWithoutOnClickExecutesItOnlyWhileEnabled) {
   auto* action = new TAction(Form);
   action->SetCaption("&Act");
   action->SetChecked(true);
@@ -94,6 +94,9 @@ TEST_F(MenusTk, AnItemShowsItsActionsStateAndAClickWithoutOnClickExecutesIt) {
   action->SetVisible(true);
   EXPECT_EQ(Entry(Form->File1->Handle(), 3).Text, "&Act");
   EXPECT_TRUE(Entry(Form->File1->Handle(), 3).State & MFS_GRAYED);
+  SendMessageA(Form->Handle(), WM_COMMAND, Form->Hidden1->Command(), 0);
+  EXPECT_EQ(executed, 0);
+  action->SetEnabled(true);
   SendMessageA(Form->Handle(), WM_COMMAND, Form->Hidden1->Command(), 0);
   EXPECT_EQ(executed, 1);
   delete action;

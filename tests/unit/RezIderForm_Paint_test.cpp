@@ -24,12 +24,14 @@ class Paint : public FormTest {
     DeleteObject(r);
     return in;
   }
-  // Something else than the skin on the left edge: only a paint of the frame would cover it.
-  void PaintLeftEdgeGreen(HWND w) {
+  // Something else than the skin on the left and top edges: only a paint of the frame would cover it.
+  void PaintEdgesGreen(HWND w) {
+    const SIZE s = WindowSize(w);
     HDC dc = GetWindowDC(w);
     HBRUSH b = CreateSolidBrush(RGB(0, 255, 0));
-    RECT r{0, 10, kLeft, WindowSize(w).cy - 10};
-    FillRect(dc, &r, b);
+    const RECT left{0, 10, kLeft, s.cy - 10}, top{10, 0, s.cx - 10, kTop};
+    FillRect(dc, &left, b);
+    FillRect(dc, &top, b);
     DeleteObject(b);
     ReleaseDC(w, dc);
   }
@@ -195,7 +197,7 @@ TEST_F(Paint, ClearingTheRegionEmptiesTheCaptionPictureRedrawsNothingAndLeavesOt
   ASSERT_FALSE(FForm->FFrameBitmap->Empty());
   Pump();
   const SIZE s = WindowSize(w);
-  PaintLeftEdgeGreen(w);
+  PaintEdgesGreen(w);
   FForm->ClearRegion();
   EXPECT_FALSE(FForm->FHasRegion);
   EXPECT_TRUE(FForm->FFrameBitmap->Empty());
@@ -241,7 +243,7 @@ TEST_F(Paint, SuppressedFramesSwallowThePaintMessage) {
   HWND w = Painted();
   const SIZE s = WindowSize(w);
   FData->FPaintFrames = false;
-  PaintLeftEdgeGreen(w);
+  PaintEdgesGreen(w);
   Seen().clear();
   EXPECT_EQ(SendMessageA(w, WM_NCPAINT, 1, 0), 0);
   EXPECT_FALSE(Reached(w, WM_NCPAINT));
@@ -254,6 +256,7 @@ TEST_F(Paint, SuppressedFramesSwallowThePaintMessage) {
 TEST_F(Paint, TheSystemsOwnRepaintShowsTheSkin) {
   HWND w = Painted();
   const SIZE s = WindowSize(w);
+  PaintEdgesGreen(w);
   RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(WindowPixel(w, 1, s.cy / 2), Colour(tpLeft, 1));
   EXPECT_EQ(WindowPixel(w, s.cx / 2, 3), Colour(tpTop, 1));

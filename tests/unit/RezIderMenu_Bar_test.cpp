@@ -61,6 +61,12 @@ class Bar : public MenuFormTest {
   }
 
   int TakePostedClicks() { return MenuFormTest::TakePostedClicks(FWindow); }
+  // The identifier of the last command that reached the window once its queue is handled; 0 for none.
+  WPARAM LastCommand() {
+    Pump();
+    const TSeen* command = LastSeen(FWindow, WM_COMMAND);
+    return command ? command->WParam : 0;
+  }
   void Filter(UINT Msg, WPARAM wParam, LPARAM lParam, POINT Pt = {}) {
     FilterMenuMessage(FWindow, Msg, wParam, lParam, Pt);
   }
@@ -83,6 +89,12 @@ int CountColour(HWND w, const RECT& r, COLORREF c) {
       if (GetPixel(dc, x, y) == c) ++n;
   ReleaseDC(w, dc);
   return n;
+}
+
+void SetKeys(std::initializer_list<int> Down) {
+  BYTE keys[256] = {};
+  for (int k : Down) keys[k] = 0x80;
+  SetKeyboardState(keys);
 }
 
 // ---- taking the menu over and giving it back -----------------------------------------------------
@@ -314,6 +326,7 @@ struct TTrackStep {
   bool Tracking;
   int Levels;  // open menu windows
   HMENU Tracked;
+  TNCObject* Current;  // the form's hot or pressed object
 };
 std::vector<TTrackStep> Steps;
 std::vector<std::function<void()>> Actions;
@@ -324,7 +337,7 @@ HWND PopupWindow() { return ThreadMenuWindow(); }
 
 void CALLBACK DriveStep(HWND, UINT, UINT_PTR id, DWORD) {
   Steps.push_back({MenuTrack.MenuTrackIndex, MenuTrack.MenuHookHandle != nullptr, Driven->FMenuTracking,
-                   ThreadMenuLevels(), Driven->FTrackedMenu});
+                   ThreadMenuLevels(), Driven->FTrackedMenu, Driven->FCurrentObject});
   if (Steps.size() <= Actions.size()) {
     Actions[Steps.size() - 1]();
   } else {
@@ -423,7 +436,7 @@ TEST_F(BarAlone, ArrowKeysSwitchToTheNeighboursAndWrapAroundTheEnds) {
   TRezIderMenuBar* bar = Skinned();
   HWND w = FWindow;
   // Right from File opens Edit, Left goes back to File; Left from File wraps to the last item,
-  // Locked, which is disabled: its tracking ends at once and nothing stays open.
+  // Locked, which is disabled: File's menu closes and Locked's never opens.
   Drive(bar, 0,
         {[&] { PostKey(w, VK_RIGHT); }, [&] { PostKey(w, VK_LEFT); }, [&] { PostKey(w, VK_LEFT); }, [] {}});
   ASSERT_TRUE(Finished);
@@ -438,7 +451,7 @@ TEST_F(BarAlone, ArrowKeysSwitchToTheNeighboursAndWrapAroundTheEnds) {
   EXPECT_FALSE(Steps[3].Hooked);
   EXPECT_FALSE(Steps[3].Tracking);
   EXPECT_EQ(Steps[3].Levels, 0);
-  EXPECT_EQ(Steps[3].Tracked, GetSubMenu(FMenu, 4));
+  EXPECT_EQ(Steps[3].Tracked, GetSubMenu(FMenu, 0));
 }
 
 TEST_F(BarAlone, ThePointerMovingOntoAnotherItemSwitchesToIt) {
@@ -464,6 +477,64 @@ TEST_F(BarAlone, ThePointerMovingOntoAnotherItemSwitchesToIt) {
   EXPECT_EQ(Steps.back().Levels, 1);
 }
 
+TEST_F(BarAlone, PassingOntoAnItemWithoutSubMenuClosesTheOpenMenuAndOnlyAClickRunsIt) {
+  TRezIderMenuBar* bar = Skinned();
+  TMenuBtn* help = bar->FButtons[2].get();
+  RECT w{};
+  GetWindowRect(FWindow, &w);
+  // The pointer rests away from the bar, and no timer takes the keyboard's selection away.
+  SetCursorPos(w.left + 200, w.top + 150);
+  FForm->FTimer->SetEnabled(false);
+  Seen().clear();
+  // Right from Edit's open menu.
+  Drive(bar, 1, {[&] { PostKey(FWindow, VK_RIGHT); }, [] {}});
+  ASSERT_TRUE(Finished);
+  ASSERT_GE(Steps.size(), 2u);
+  EXPECT_EQ(Steps[0].Index, 1);
+  EXPECT_EQ(Steps[1].Levels, 0);
+  EXPECT_FALSE(Steps[1].Tracking);
+  EXPECT_EQ(Steps[1].Current, help);
+  EXPECT_EQ(help->FState, nsHot);
+  // The pointer moving onto it from Edit's open menu.
+  const POINT over{w.left + help->FRect.left + 3, w.top + help->FRect.top + 3};
+  auto move = [&] {
+    if (MenuTrack.MenuTrackIndex != 1) return;
+    SetCursorPos(over.x, over.y);
+    PostMessageA(PopupWindow() ? PopupWindow() : FWindow, WM_MOUSEMOVE, 0, 0);
+  };
+  help->Leave();
+  Drive(bar, 1, {move, move, [] {}});
+  ASSERT_TRUE(Finished);
+  EXPECT_EQ(Steps.back().Levels, 0);
+  EXPECT_EQ(Steps.back().Current, help);
+  EXPECT_EQ(LastCommand(), 0u);
+  // The user's own click on it runs it.
+  SendMessageA(FWindow, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(LastCommand(), WPARAM(idAbout));
+}
+
+TEST_F(BarAlone, ADisabledItemRunsAndOpensNothingByClickAcceleratorOrArrowKey) {
+  TRezIderMenuBar* bar = Skinned();
+  EnableMenuItem(FMenu, 2, MF_BYPOSITION | MF_GRAYED);
+  bar->RebuildMenu(FMenu);
+  SendMessageA(FWindow, WM_NCPAINT, 1, 0);
+  TMenuBtn* help = bar->FButtons[2].get();
+  ASSERT_FALSE(help->FEnabled);
+  Seen().clear();
+  // The pointer's click, and Alt with its accelerator.
+  SendMessageA(FWindow, WM_NCLBUTTONDOWN, HTMENU,
+               ScreenAt(FWindow, help->FRect.left + 3, help->FRect.top + 3));
+  SetKeys({VK_MENU});
+  SendMessageA(FWindow, WM_SYSCOMMAND, SC_KEYMENU, 'h');
+  SetKeys({});
+  EXPECT_EQ(TakePostedClicks(), 0);
+  // Right from Edit's open menu.
+  Drive(bar, 1, {[&] { PostKey(FWindow, VK_RIGHT); }, [] {}});
+  ASSERT_TRUE(Finished);
+  EXPECT_EQ(Steps.back().Levels, 0);
+  EXPECT_EQ(LastCommand(), 0u);
+}
+
 TEST_F(BarAlone, AWindowDestroyedWhileItsMenuIsTrackedLeavesNoHookOrTrackingBehind) {
   TRezIderMenuBar* bar = Skinned();
   HWND w = FWindow;
@@ -480,19 +551,16 @@ TEST_F(BarAlone, AWindowDestroyedWhileItsMenuIsTrackedLeavesNoHookOrTrackingBehi
 TEST_F(Bar, AnItemWithoutSubMenuPostsItsCommandOnly) {
   TRezIderMenuBar* bar = Skinned();
   Seen().clear();
-  bar->TrackMenuItem(bar->FButtons[2].get());
+  bar->TrackMenuItem(bar->FButtons[2].get(), false);
   EXPECT_FALSE(FForm->FMenuTracking);
   EXPECT_EQ(MenuTrack.MenuHookHandle, nullptr);
-  Pump();
-  const TSeen* command = LastSeen(FWindow, WM_COMMAND);
-  ASSERT_NE(command, nullptr);
-  EXPECT_EQ(command->WParam, WPARAM(idAbout));
+  EXPECT_EQ(LastCommand(), WPARAM(idAbout));
 }
 
 TEST_F(Bar, ADisabledItemWithASubMenuShowsNothingAndLeavesNoHook) {
   TRezIderMenuBar* bar = Skinned();
   Seen().clear();
-  bar->TrackMenuItem(bar->FButtons[4].get());
+  bar->TrackMenuItem(bar->FButtons[4].get(), false);
   EXPECT_EQ(PopupWindow(), nullptr);
   EXPECT_EQ(MenuTrack.MenuHookHandle, nullptr);
   EXPECT_EQ(MenuTrack.MenuTrackIndex, -1);
@@ -577,12 +645,6 @@ TEST_F(Bar, AClosingMenuEndsTrackingUnlessItSwitches) {
 }
 
 // ---- keyboard accelerators -----------------------------------------------------------------------
-
-void SetKeys(std::initializer_list<int> Down) {
-  BYTE keys[256] = {};
-  for (int k : Down) keys[k] = 0x80;
-  SetKeyboardState(keys);
-}
 
 TEST_F(Bar, AltAndTheAcceleratorOpensTheFirstEnabledMatchingItemOnly) {
   TRezIderMenuBar* bar = Skinned();

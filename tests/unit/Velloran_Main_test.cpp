@@ -17,6 +17,7 @@
 #include "tests/unit/ContentServer.h"
 #include "tests/unit/MessageBoxWatch.h"
 #include "tests/unit/PaintTesting.h"
+#include "tests/unit/SkinnedMainTesting.h"
 #include "tests/unit/TaskbarTesting.h"
 #include "tests/unit/VelloranTesting.h"
 #include "tests/unit/standins_testing.h"
@@ -521,6 +522,12 @@ TEST_F(MainWindow, FirstShowingOpensTheWinksPageWithTheFocusOnItsTree) {
 }
 
 // ---- The stored skin ------------------------------------------------------------------------------
+
+TEST_F(MainWindow, AfterTheFirstActivationTheDescribedClientSitsInsideTheSkinsFrame) {
+  Tfrm_Main* f = Create(ScenarioBase("frame", {}));
+  f->Show();
+  skinned_main_testing::ExpectDescribedClientInsideTheSkinsFrame(f->Handle(), 688, 449);
+}
 
 TEST_F(MainWindow, StoredSkinComponentLoadsItsArchiveWithTheStoredValues) {
   Tfrm_Main* f = Create(ScenarioBase("sample", {}));

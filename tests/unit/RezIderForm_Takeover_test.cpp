@@ -1,6 +1,7 @@
 // The skinned form's takeover and give-back with real windows: procedure, styles, frame size,
 // colour, caption buttons, system menu, and that everything comes back as it was.
 #include "RezIderFormTesting.h"
+#include "tests/unit/MessageBoxWatch.h"
 #include "tests/unit/PaintTesting.h"
 #include "tk/StdCtrls.h"
 
@@ -571,54 +572,6 @@ TEST_F(Controls, TheHoverTimerOfABareWindowLetsGoOfAHotButtonThePointerLeft) {
 
 namespace {
 
-// Where the takeover of a form fails in these tests: a bitmap or a stub that cannot be made.
-enum TFailAt { faNowhere, faSkinParts, faControls, faRegion };
-
-// The object the manager makes for a form fails at the step asked for (a bare window is taken over
-// as usual).
-class TFailingForm : public TRezIderFormImpl {
- public:
-  using TRezIderFormImpl::TRezIderFormImpl;
-  void LoadSkinParts() override {
-    Fail(faSkinParts);
-    TRezIderFormImpl::LoadSkinParts();
-  }
-  void UpdateRegion() override {
-    Fail(faRegion);
-    TRezIderFormImpl::UpdateRegion();
-  }
-  void Fail(TFailAt Step) {
-    if (FForm && At == Step) throw EOutOfResources("Out of system resources");
-  }
-  static inline TFailAt At = faNowhere;
-  static inline void (*Discovery)(TRezIderFormImpl*, TWinControl*) = nullptr;
-  static void SkinFormControls(TRezIderFormImpl* Form, TWinControl* Parent) {
-    if (At == faControls) throw EOutOfResources("Out of system resources");
-    if (Discovery) Discovery(Form, Parent);
-  }
-};
-
-// Counts the failure reports of this thread and keeps their boxes from coming up, so that a report
-// too many fails the test at once instead of waiting for an answer.
-class TReportCount {
- public:
-  TReportCount() : FHook(SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) { Count = 0; }
-  ~TReportCount() { UnhookWindowsHookEx(FHook); }
-  TReportCount(const TReportCount&) = delete;
-  TReportCount& operator=(const TReportCount&) = delete;
-  static inline int Count = 0;
-
- private:
-  static LRESULT CALLBACK Refuse(int Code, WPARAM wParam, LPARAM lParam) {
-    if (Code == HCBT_CREATEWND && GetWindowClassName(reinterpret_cast<HWND>(wParam)) == "#32770") {
-      ++Count;
-      return 1;
-    }
-    return CallNextHookEx(nullptr, Code, wParam, lParam);
-  }
-  HHOOK FHook;
-};
-
 class Showing : public FormTest {
  protected:
   void SetUp() override {
@@ -629,7 +582,7 @@ class Showing : public FormTest {
     SkinManager->Enabled = true;
     SkinManager->InstallHook();
     FMaker = RezIderFormMaker;
-    RezIderFormMaker = [](TComponent* Owner) -> TRezIderForm* { return new TFailingForm(Owner); };
+    RezIderFormMaker = TFailingForm::Make;
     TFailingForm::Discovery = FormControlHooks.SkinFormControls;
     FormControlHooks.SkinFormControls = TFailingForm::SkinFormControls;
   }

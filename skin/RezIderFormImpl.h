@@ -258,7 +258,8 @@ class TRezIderFormImpl : public TRezIderForm, public TSkinControlHost {
   void HoldRedraw();
   void ReleaseRedraw(bool Hiding);
   bool FRedrawHeld = false;
-  bool FTaken = false;  // something of the window is taken over and not given back yet
+  bool FTaken = false;       // something of the window is taken over and not given back yet
+  bool FFrameSized = false;  // the window was sized to the skin's frame
 };
 
 // The window's text (at most 1000 characters) and class name (at most 100).

@@ -105,6 +105,34 @@ TEST_F(Takeover, GiveBackRestoresProcedureStylesClientSizeAndRegion) {
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 0);
 }
 
+// A caption font that cannot be made, as when no GDI object is left.
+class TFontWithoutHandle : public TFont {
+ protected:
+  HGDIOBJ CreateHandle() override { return nullptr; }
+};
+
+TEST_F(Takeover, AMessageBoxWhoseFirstSizingFailsKeepsItsSizeAndLetsItsContextGo) {
+  HWND w = Window("Message", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 200, 100,
+                  nullptr, kMessageClass);
+  const SIZE size = WindowSize(w);
+  const SIZE client = ClientSize(w);
+  auto failedSizing = [&] {
+    TRezIderFormImpl* f = Skin(w, false);
+    f->FCaptionFont = std::make_unique<TFontWithoutHandle>();
+    SendMessageA(w, WM_SKINACTIVATED, 0, SkinActivatedParam);
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+    delete f;
+  };
+  TReportCount reports;
+  failedSizing();
+  EXPECT_EQ(reports.Count, 1);
+  EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 0);
+  EXPECT_EQ(WindowSize(w).cx, size.cx);
+  EXPECT_EQ(WindowSize(w).cy, size.cy);
+  EXPECT_EQ(ClientSize(w).cy, client.cy);
+  ExpectCyclesLeaveNoGdiObject(failedSizing);
+}
+
 // Someone else's subclass: passes everything on, and tells when a message comes round to it again.
 constexpr UINT kProbe = WM_APP + 7;
 WNDPROC Below = nullptr;

@@ -3,6 +3,7 @@
 #include "RezIderFormTesting.h"
 #include "tests/unit/MessageBoxWatch.h"
 #include "tests/unit/PaintTesting.h"
+#include "tk/FormReader.h"
 #include "tk/StdCtrls.h"
 
 using namespace formtest;
@@ -698,6 +699,30 @@ TEST_P(FailedTakeover, LeavesThePlainFormShownPaintedAndUsableReportedOnceWithNo
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, FailedTakeover, testing::Values(faSkinParts, faControls, faRegion));
+
+TEST_F(Showing, AFormsOwnSkinComponentWhoseTakeoverFailsLetsTheWholeFormLoadPlainReportedOnce) {
+  RegisterSkinData();
+  TFailingForm::At = faSkinParts;
+  TForm* form = NewForm();
+  TReportCount reports;
+  EXPECT_NO_THROW(ReadComponentText(form,
+                                    "object Form1: TForm\n"
+                                    "  object SkinData1: TSkinData\n"
+                                    "    SkinFormtype = sfOnlyThisForm\n"
+                                    "    SkinStream = {" +
+                                        skintest::StoredSkinStream(TestSkinArchive()) +
+                                        "}\n"
+                                        "  end\n"
+                                        "  object Later: TPanel\n"
+                                        "  end\n"
+                                        "end\n"));
+  EXPECT_EQ(reports.Count, 1);
+  TComponent* later = form->FindComponent("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_FALSE(later->ComponentState() & csLoading);
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_SKINQUERY, 0, 0), 0);
+  EXPECT_EQ(SkinManager->FindForm(form->Handle()), nullptr);
+}
 
 TEST_F(Showing, AHeldFormCountsAsShownForItsActiveControlAndForTheActivationAfterARestore) {
   TForm* form = NewForm(true);

@@ -91,6 +91,8 @@ class TRezIderFormImpl : public TRezIderForm, public TSkinControlHost {
   // let no failure through to the system).
   void WndProc(TMessage& Message);
   void ClientWndProc(TMessage& Message);
+  // The new MDI child, once the client refreshed the frame menu for it.
+  void SkinPendingMdiChild();
   void CallDefault(TMessage& Message);
   void HoverTimer(TObject* Sender);
   void ShowSysMenu(POINT Screen);

@@ -5,6 +5,7 @@
 
 #include "skin/ImgUtil.h"
 #include "skin/SkinRead.h"
+#include "tk/Controls.h"
 #include "tk/FormReader.h"
 #include "tk/ImgList.h"
 #include "tk/IniFiles.h"
@@ -456,7 +457,13 @@ void TSkinData::Loaded() {
   } else if (manager) {
     manager->SetEnabled(true);
     manager->AddActivation();
-    manager->SkinOwnerForm(Owner());
+    // A takeover that fails leaves the form plain (the manager gave it back); the failure stops
+    // here, reported, so the rest of the form still loads.
+    try {
+      manager->SkinOwnerForm(Owner());
+    } catch (...) {
+      HandleWindowException();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <memory>
 
 #include "skin/RezIderForm.h"
@@ -144,13 +145,23 @@ bool TSkinManage::SkinWindow(HWND Window) {
   return true;
 }
 
+namespace {
+// Lets SkinWindow take MDI children for as long as it lives, whatever fails meanwhile.
+class TForcedScope {
+ public:
+  explicit TForcedScope(bool& Flag) : FFlag(Flag), FWas(Flag) { Flag = true; }
+  ~TForcedScope() { FFlag = FWas; }
+  TForcedScope(const TForcedScope&) = delete;
+  TForcedScope& operator=(const TForcedScope&) = delete;
+
+ private:
+  bool& FFlag;
+  const bool FWas;
+};
+}  // namespace
+
 bool TSkinManage::SkinMdiChild(HWND Window) {
-  struct TForcedScope {
-    bool& Flag;
-    const bool Was;
-    ~TForcedScope() { Flag = Was; }
-  } forced{FForced, FForced};
-  FForced = true;
+  TForcedScope forced(FForced);
   return SkinWindow(Window);
 }
 
@@ -159,6 +170,24 @@ void TSkinManage::SkinToolkitForm(TCustomForm* Form) {
   HWND window = Form->Handle();
   if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) && Form->FormStyle != fsMDIChild) return;
   SkinWindow(window);
+}
+
+std::vector<std::exception_ptr> TSkinManage::SkinFormsOnTimer(TComponent* OnlyOwner) {
+  TForcedScope forced(FForced);
+  std::vector<std::exception_ptr> failures;
+  for (int i = Screen ? Screen->FormCount() : 0; i-- > 0;) {
+    if (i >= Screen->FormCount()) continue;
+    TCustomForm* form = Screen->Forms(i);
+    if (OnlyOwner && form != OnlyOwner) continue;
+    // A form whose takeover fails is plain again (SkinWindow gave it back); the others are skinned.
+    try {
+      SkinToolkitForm(form);
+    } catch (...) {
+      failures.push_back(std::current_exception());
+    }
+    if (OnlyOwner) break;
+  }
+  return failures;
 }
 
 TSkinData* TSkinManage::FindSkinData(HWND Window) {
@@ -373,22 +402,12 @@ void TSkinManage::TimerTick(TObject*) {
     TRezIderForm* f = FindForm(Window);
     return f && f->FSkinData == s && f->FState != fsGone ? f : nullptr;
   };
+  std::vector<std::exception_ptr> failures;
   switch (FPendingAction) {
     case saSkinOn:
       Enabled = true;
-      FForced = true;
-      if (own) {
-        for (int i = Screen ? Screen->FormCount() : 0; i-- > 0;)
-          if (Screen->Forms(i) == s->Owner()) {
-            SkinToolkitForm(Screen->Forms(i));
-            break;
-          }
-      } else {
-        PurgeForms();
-        for (int i = Screen ? Screen->FormCount() : 0; i-- > 0;)
-          if (i < Screen->FormCount()) SkinToolkitForm(Screen->Forms(i));
-      }
-      FForced = false;
+      if (!own) PurgeForms();
+      failures = SkinFormsOnTimer(own ? s->Owner() : nullptr);
       break;
     case saSkinOff:
       Enabled = false;
@@ -421,4 +440,12 @@ void TSkinManage::TimerTick(TObject*) {
   // Cleared first: the handler may ask for the next switch, which must not be lost.
   FPendingSkinData = nullptr;
   s->DoSkinChanged();
+  // Each takeover that failed is reported once the action is done, as at activation.
+  for (const std::exception_ptr& failure : failures) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      HandleWindowException();
+    }
+  }
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,9 @@ class TSkinManage : public TObject, public TSkinManagerLink {
   HWND FMdiClient = nullptr;  // the MDI client of the most recently skinned MDI frame
 
  private:
+  // The timer's skin-on, forced: every visible form of the application, last to first, or only the
+  // one that is OnlyOwner. Gives back what failed, each form's failure once.
+  std::vector<std::exception_ptr> SkinFormsOnTimer(TComponent* OnlyOwner);
   // Gives the window back, repaints it, takes it off the list and frees it.
   void UnskinAndFree(TRezIderForm* Form);
   void FreePopup(TRezIderPopMenu* Popup);

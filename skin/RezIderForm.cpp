@@ -396,6 +396,7 @@ void TRezIderFormImpl::CallClientDefault(TMessage& Message) {
 void TRezIderFormImpl::AdjustFrameSize(bool Refresh) {
   if (FShowState == ssMaximized) {
     FrameChanged();
+    FFrameSized = true;
     return;
   }
   RECT w{};
@@ -411,12 +412,13 @@ void TRezIderFormImpl::AdjustFrameSize(bool Refresh) {
   }
   const int height = FClientRect.bottom + FBorderTop + FBorderBottom + FMenuBarHeight;
   if (!Refresh && (FClassName == "TMessageForm" || FClassName == "#32770") && FSkinData->Title) {
-    HDC dc = GetWindowDC(FHandle);
-    HGDIOBJ old = SelectObject(dc, FCaptionFont->Handle());
     SIZE blank{};
-    GetTextExtentPoint32A(dc, " ", 1, &blank);
-    SelectObject(dc, old);
-    ReleaseDC(FHandle, dc);
+    {
+      TWindowDC dc(FHandle);
+      HGDIOBJ old = SelectObject(dc.Handle(), FCaptionFont->Handle());
+      GetTextExtentPoint32A(dc.Handle(), " ", 1, &blank);
+      SelectObject(dc.Handle(), old);
+    }
     FBlankWidth = blank.cx;
     FCaption = GetWindowTextString(FHandle);
     const TDataSkinTitle& t = *FSkinData->Title;
@@ -438,6 +440,7 @@ void TRezIderFormImpl::AdjustFrameSize(bool Refresh) {
   // the frame must not take the activation back.
   SetWindowPos(FHandle, nullptr, w.left, w.top, width, height,
                SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  FFrameSized = true;
 }
 
 void TRezIderFormImpl::RefreshSkin() {
@@ -523,8 +526,9 @@ void TRezIderFormImpl::FreeMenuBar() {
 void TRezIderFormImpl::ResizeForRestoredFrame() {
   if (FState == fsDestroying) return;
   if ((GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) && FMdiKind != mkChild) return;
-  // Not activated yet, the window still has the size of its own frame: only that frame comes back.
-  if (FState == fsCreated) return FrameChanged();
+  // Not activated yet, or its first sizing failed before it reached the window: the window still
+  // has the size of its own frame, and only that frame comes back.
+  if (FState == fsCreated || (FState == fsFirstSizing && !FFrameSized)) return FrameChanged();
   RECT w{};
   GetWindowRect(FHandle, &w);
   POINT topLeft{w.left, w.top};

@@ -91,6 +91,8 @@ class TRezIderFormImpl : public TRezIderForm, public TSkinControlHost {
   // let no failure through to the system).
   void WndProc(TMessage& Message);
   void ClientWndProc(TMessage& Message);
+  // The new MDI child, once the client refreshed the frame menu for it.
+  void SkinPendingMdiChild();
   void CallDefault(TMessage& Message);
   void HoverTimer(TObject* Sender);
   void ShowSysMenu(POINT Screen);
@@ -258,7 +260,8 @@ class TRezIderFormImpl : public TRezIderForm, public TSkinControlHost {
   void HoldRedraw();
   void ReleaseRedraw(bool Hiding);
   bool FRedrawHeld = false;
-  bool FTaken = false;  // something of the window is taken over and not given back yet
+  bool FTaken = false;       // something of the window is taken over and not given back yet
+  bool FFrameSized = false;  // the window was sized to the skin's frame
 };
 
 // The window's text (at most 1000 characters) and class name (at most 100).

@@ -1,6 +1,7 @@
 // The skinned window's procedure and its MDI client's: which messages the skin answers and which
 // go on to the window's own procedure.
 #include <algorithm>
+#include <utility>
 
 #include "skin/RezIderData.h"
 #include "skin/RezIderDlg.h"
@@ -589,12 +590,19 @@ void TRezIderFormImpl::ClientWndProc(TMessage& Message) {
       return;
     case WM_MDIREFRESHMENU:
       CallClientDefault(Message);
-      if (FPendingMdiChild) {
-        if (SkinManager) SkinManager->SkinMdiChild(FPendingMdiChild);
-        PostMessageA(FHandle, WM_SKINFRAME, 0, 0);
-        FPendingMdiChild = nullptr;
-      }
+      if (FPendingMdiChild) SkinPendingMdiChild();
       return;
   }
   CallClientDefault(Message);
+}
+
+void TRezIderFormImpl::SkinPendingMdiChild() {
+  // No longer pending, and the frame repainted, whatever the child's takeover does (one that fails
+  // leaves the child plain and goes on to the report).
+  struct TRepaint {
+    HWND Frame;
+    ~TRepaint() { PostMessageA(Frame, WM_SKINFRAME, 0, 0); }
+  } repaint{FHandle};
+  const HWND child = std::exchange(FPendingMdiChild, nullptr);
+  if (SkinManager) SkinManager->SkinMdiChild(child);
 }

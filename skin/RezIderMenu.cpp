@@ -66,7 +66,7 @@ LRESULT TSkinnedPopMenu::WndProc(UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TDataSkinObject* TSkinnedPopMenu::Background() const {
-  if (!FSkinData || FSkinData->FNotLoaded) return nullptr;
+  if (FFrameFailed || !FSkinData || FSkinData->FNotLoaded) return nullptr;
   TDataSkinObject* e = FSkinData->MenuBackground.get();
   if (!e || !e->Image || e->Image->Empty()) return nullptr;
   return e;
@@ -78,15 +78,27 @@ bool TSkinnedPopMenu::BuildFrame(int W, int H) {
     FFrameBitmap->SetSize(0, 0);
     return false;
   }
-  RECT r{0, 0, W, H};
-  std::unique_ptr<TBitmap> picture = BuildNineSliceBitmap(r, e->Image.get(), e->Margins(), 1, 1, e->Tile, 0);
-  FFrameBitmap->Assign(picture.get());
+  try {
+    RECT r{0, 0, W, H};
+    FFrameBitmap->Assign(BuildNineSliceBitmap(r, e->Image.get(), e->Margins(), 1, 1, e->Tile, 0).get());
+  } catch (...) {
+    // Reported once, by the caller's barrier; the items are not drawn on a picture not shown.
+    FFrameFailed = true;
+    FFrameBitmap->SetSize(0, 0);
+    throw;
+  }
   return true;
 }
 
 LRESULT TSkinnedPopMenu::PaintFrame(UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!Background()) return CallOldProc(Msg, wParam, lParam);
-  DrawFrameBand();
+  try {
+    DrawFrameBand();
+  } catch (...) {
+    // The window's own frame, as from now on; the failure goes on to the report.
+    CallOldProc(Msg, wParam, lParam);
+    throw;
+  }
   return 0;
 }
 
@@ -112,7 +124,8 @@ void TSkinnedPopMenu::DrawFrameBand() {
   const int W = wr.right - wr.left, H = wr.bottom - wr.top;
   if (!BuildFrame(W, H)) return;
   if (!FMenuKey) CurrentSkinPopup = this;
-  HDC dc = GetWindowDC(FHandle);
+  TWindowDC window(FHandle);
+  HDC dc = window.Handle();
   if (!dc) return;
   HDC src = FFrameBitmap->Canvas()->Handle();
   const int b = Band(W, H);
@@ -120,7 +133,6 @@ void TSkinnedPopMenu::DrawFrameBand() {
   BitBlt(dc, 0, H - b, W, b, src, 0, H - b, SRCCOPY);
   BitBlt(dc, 0, b, b, H - b, src, 0, b, SRCCOPY);
   BitBlt(dc, W - b, b, b, H - b, src, W - b, b, SRCCOPY);
-  ReleaseDC(FHandle, dc);
 }
 
 LRESULT TSkinnedPopMenu::PrintFrame(UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -129,7 +141,14 @@ LRESULT TSkinnedPopMenu::PrintFrame(UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!FMenuKey) CurrentSkinPopup = this;
   const int W = wr.right - wr.left, H = wr.bottom - wr.top;
   HDC dc = reinterpret_cast<HDC>(wParam);
-  if (!BuildFrame(W, H)) return CallOldProc(Msg, wParam, lParam);
+  bool built = false;
+  try {
+    built = BuildFrame(W, H);
+  } catch (...) {
+    CallOldProc(Msg, wParam, lParam);
+    throw;
+  }
+  if (!built) return CallOldProc(Msg, wParam, lParam);
   BitBlt(dc, 0, 0, W, H, FFrameBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
   const int b = Band(W, H);
   HRGN clip = CreateRectRgn(b, b, W - b, H - b);

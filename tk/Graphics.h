@@ -240,6 +240,23 @@ class TPen : public TGraphicsObject {
 
 // ---- Canvas ------------------------------------------------------------------------------------
 
+// A window's whole-window device context (GetWindowDC), owned: released when this goes, on every
+// path. None when the system gives none.
+class TWindowDC {
+ public:
+  explicit TWindowDC(HWND Window) : FWindow(Window), FDC(GetWindowDC(Window)) {}
+  ~TWindowDC() {
+    if (FDC) ReleaseDC(FWindow, FDC);
+  }
+  TWindowDC(const TWindowDC&) = delete;
+  TWindowDC& operator=(const TWindowDC&) = delete;
+  HDC Handle() const { return FDC; }
+
+ private:
+  HWND FWindow;
+  HDC FDC;
+};
+
 class TGraphic;
 
 // Draws on a device context with its own font, brush and pen, which it selects into the context when

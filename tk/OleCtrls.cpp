@@ -11,6 +11,8 @@ const CLSID TShockwaveFlash::CLSID_ShockwaveFlash = {
 const CLSID TWebBrowser::CLSID_WebBrowser = {
     0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 
+TOleScopeCalls OleScopeCalls;
+
 namespace {
 
 // atl.dll's control container window: no import library exists for it, so it is loaded by name.
@@ -118,8 +120,6 @@ int32_t TOleVariant::AsInteger() const {
 // ---- TOleControl --------------------------------------------------------------------------------
 
 TOleControl::TOleControl(TComponent* AOwner, const CLSID& ClassID) : TWinControl(AOwner), FClassID(ClassID) {
-  // Counted: each control keeps the thread's OLE up for as long as it lives.
-  OleInitialize(nullptr);
   TabStop = true;
 }
 
@@ -129,7 +129,6 @@ TOleControl::~TOleControl() {
     DestroyWindow(FHandle);  // before OLE goes: the container releases the control with it
     FHandle = nullptr;
   }
-  OleUninitialize();
 }
 
 void TOleControl::CreateWnd() {

@@ -36,6 +36,31 @@ class TOleVariant {
   VARIANT FValue;
 };
 
+// How the class library starts and stops the calling thread's OLE: the system's functions (tests
+// count the calls through them).
+struct TOleScopeCalls {
+  HRESULT(WINAPI* Initialize)(LPVOID) = OleInitialize;
+  void(WINAPI* Uninitialize)() = OleUninitialize;
+};
+extern TOleScopeCalls OleScopeCalls;
+
+// Keeps the calling thread's OLE started, counted, for as long as it lives, and stops it only when
+// it started it: on a thread whose COM was set up otherwise (multithreaded) OLE does not start, and
+// what that thread set up stays as it was.
+class TOleScope {
+ public:
+  TOleScope() : FStarted(SUCCEEDED(OleScopeCalls.Initialize(nullptr))) {}
+  ~TOleScope() {
+    if (FStarted) OleScopeCalls.Uninitialize();
+  }
+  TOleScope(const TOleScope&) = delete;
+  TOleScope& operator=(const TOleScope&) = delete;
+  bool Started() const { return FStarted; }
+
+ private:
+  bool FStarted;
+};
+
 class TOleControl : public TWinControl {
  public:
   TK_CLASS(TOleControl, TWinControl)
@@ -71,6 +96,9 @@ class TOleControl : public TWinControl {
   void CreateControl();
   void ReleaseControl();
   TOleVariant Invoke(DISPID Id, WORD Flags, const std::vector<TOleVariant>& Args, const std::string& What);
+  // Each control keeps the thread's OLE up for as long as it lives; its destructor lets the
+  // control go before this goes.
+  TOleScope FOle;
   CLSID FClassID;
   HWND FHostWnd = nullptr;  // the container window that holds the control
   IDispatch* FDispatch = nullptr;

@@ -53,15 +53,9 @@ long TMessenger::MyStatus() {
 
 // ---- TMessengerContent --------------------------------------------------------------------------
 
-TMessengerContent::TMessengerContent(TComponent* AOwner) : TComponent(AOwner) {
-  // Counted: the component keeps the thread's OLE up for as long as it lives.
-  FOleStarted = SUCCEEDED(OleInitialize(nullptr));
-}
+TMessengerContent::TMessengerContent(TComponent* AOwner) : TComponent(AOwner) {}
 
-TMessengerContent::~TMessengerContent() {
-  Disconnect();
-  if (FOleStarted) OleUninitialize();
-}
+TMessengerContent::~TMessengerContent() { Disconnect(); }
 
 void TMessengerContent::Connect() {
   if (FIntf) return;

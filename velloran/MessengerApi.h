@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tk/Classes.h"
+#include "tk/OleCtrls.h"
 #include "tk/XmlDom.h"
 
 // {B69003B3-C55E-4B48-836C-BC5946FC3B28}
@@ -54,8 +55,9 @@ class TMessengerContent : public TComponent {
   void InstallContent(const std::string& Url);
 
  private:
+  // The component keeps the thread's OLE up for as long as it lives.
+  TOleScope FOle;
   TComRef<IMessengerContent> FIntf;
-  bool FOleStarted = false;
 };
 
 // Makes TMessengerContent readable from form descriptions.

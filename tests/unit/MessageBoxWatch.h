@@ -1,5 +1,6 @@
-// Test helper: answers the next message box of the calling thread from another thread, after
-// noting its caption, text, icon and whether a given window was disabled while it was up.
+// Test helpers: answers the next message box of the calling thread from another thread, after
+// noting its caption, text, icon and whether a given window was disabled while it was up; or counts
+// the failure reports of the calling thread, keeping their boxes from coming up.
 #pragma once
 
 #include <windows.h>
@@ -76,4 +77,27 @@ class MessageBoxWatch {
   std::atomic<bool> FStop{false};
   std::atomic<bool> FAnswered{false};
   std::thread FThread;
+};
+
+// Counts the failure reports of the calling thread and keeps their boxes from coming up, so that a
+// report too many fails a test at once instead of waiting for an answer.
+class TReportCount {
+ public:
+  TReportCount() : FHook(SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) { Count = 0; }
+  ~TReportCount() { UnhookWindowsHookEx(FHook); }
+  TReportCount(const TReportCount&) = delete;
+  TReportCount& operator=(const TReportCount&) = delete;
+  static inline int Count = 0;
+
+ private:
+  static LRESULT CALLBACK Refuse(int Code, WPARAM wParam, LPARAM lParam) {
+    char cls[32] = "";
+    if (Code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof cls) &&
+        lstrcmpA(cls, "#32770") == 0) {
+      ++Count;
+      return 1;
+    }
+    return CallNextHookEx(nullptr, Code, wParam, lParam);
+  }
+  HHOOK FHook;
 };

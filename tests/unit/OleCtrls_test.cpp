@@ -2,6 +2,10 @@
 // registered in the test prefix, created by class identifier and called by name and by id.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <utility>
+
 #include "tests/unit/standins_testing.h"
 #include "tk/FormReader.h"
 #include "tk/Forms.h"
@@ -137,6 +141,36 @@ TEST_F(OleFixture, BrowserNavigatesByNameAndShowsThroughVisibleById) {
   EXPECT_FALSE(web->BrowserVisible());
   web->SetBrowserVisible(true);
   EXPECT_TRUE(web->BrowserVisible());
+}
+
+// The OLE starts and stops the class library makes, through the system's own functions.
+std::atomic<int> OleStarts{0}, OleStops{0};
+HRESULT WINAPI CountedOleInitialize(LPVOID Reserved) {
+  ++OleStarts;
+  return OleInitialize(Reserved);
+}
+void WINAPI CountedOleUninitialize() {
+  ++OleStops;
+  OleUninitialize();
+}
+
+TEST(OleControl, StopsTheThreadsOleOnlyWhenItStartedIt) {
+  const TOleScopeCalls system = OleScopeCalls;
+  OleScopeCalls = {CountedOleInitialize, CountedOleUninitialize};
+  auto made = [](bool Multithreaded) {
+    OleStarts = OleStops = 0;
+    std::thread([&] {
+      const HRESULT com =
+          CoInitializeEx(nullptr, Multithreaded ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
+      delete new TOleControl(nullptr, CLSID_NULL);
+      if (SUCCEEDED(com)) CoUninitialize();
+    }).join();
+    return std::pair<int, int>(OleStarts, OleStops);
+  };
+  // On a thread whose COM was set up multithreaded OLE cannot start, and that COM is not stopped.
+  EXPECT_EQ(made(true), std::make_pair(1, 0));
+  EXPECT_EQ(made(false), std::make_pair(1, 1));
+  OleScopeCalls = system;
 }
 
 TEST(OleVariant, ConvertsAndCopiesDeeply) {

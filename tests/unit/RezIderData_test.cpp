@@ -1016,18 +1016,6 @@ TEST_F(SkinDataTest, DoSkinChangedFiresTheEventWhenAssigned) {
 
 // The description of a form holding a skin component, with the archive as "SkinStream".
 std::string HostDescription(const std::vector<uint8_t>& archive, const std::string& active) {
-  TMemoryStream stored;
-  int32_t n = int32_t(archive.size());
-  stored.WriteBuffer(&n, 4);
-  stored.WriteBuffer(archive.data(), n);
-  std::string hex;
-  static const char digits[] = "0123456789ABCDEF";
-  for (size_t i = 0; i < stored.Bytes().size(); ++i) {
-    if (i % 32 == 0) hex += "\r\n      ";
-    uint8_t b = uint8_t(stored.Bytes()[i]);
-    hex += digits[b >> 4];
-    hex += digits[b & 15];
-  }
   return "object SkinHost: TSkinHost\r\n"
          "  object SkinData1: TSkinData\r\n"
          "    Active = " +
@@ -1044,7 +1032,7 @@ std::string HostDescription(const std::vector<uint8_t>& archive, const std::stri
          "    Version = '1.0'\r\n"
          "    MenuUpdate = False\r\n"
          "    SkinStream = {" +
-         hex +
+         StoredSkinStream(archive) +
          "}\r\n"
          "  end\r\n"
          "end\r\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBoxWatch.h"
 #include "SkinDrawTesting.h"
 #include "SkinTesting.h"
 #include "WinSubClassTesting.h"
@@ -67,6 +68,8 @@ class TRecordingForm : public TRezIderForm {
     Note("SkinForm");
     FSkinData = Data;
     TakeOver(FHandle);
+    // As when no GDI object is left half-way through a takeover.
+    if (Title(FHandle) == FailTitle) throw EOutOfResources("Out of system resources");
     FState = fsSkinned;
   }
   void UnskinForm() override {
@@ -84,6 +87,8 @@ class TRecordingForm : public TRezIderForm {
   TCustomForm* AttachedForm = nullptr;
   // What a refresh does besides being noted (a real one may activate another window).
   static inline std::function<void(TRecordingForm*)> OnRefresh;
+  // The title of the window whose takeover fails.
+  static inline std::string FailTitle;
 
  private:
   void Note(const std::string& what) { Log().push_back(what + " " + Title(FHandle)); }
@@ -586,6 +591,41 @@ TEST_F(TimerActionTest, SkinOnForTheMainKindSkinsEveryVisibleFormLastFirst) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"AttachForm B", "SkinForm B", "AttachForm A", "SkinForm A"}));
   EXPECT_EQ(M->FindForm(hidden->Handle()), nullptr);
   EXPECT_EQ(Changed, 1);
+}
+
+TEST_F(TimerActionTest, SkinOnTakesAToolkitMdiChildFormForItForces) {
+  HWND frame = Window("frame", 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 280, 160, frame, nullptr,
+                                GetModuleHandleA(nullptr), &ccs);
+  ASSERT_TRUE(client);
+  TForm* child = Form("child");
+  child->FormStyle = fsMDIChild;
+  const HWND h = child->Handle();
+  SetWindowLongA(h, GWL_STYLE, (GetWindowLongA(h, GWL_STYLE) & ~LONG(WS_POPUP)) | WS_CHILD);
+  SetParent(h, client);
+  ASSERT_TRUE(TSkinManage::IsMdiChild(h));
+  Run(Main, saSkinOn);
+  EXPECT_NE(M->FindForm(h), nullptr);
+}
+
+TEST_F(TimerActionTest, ATakeoverFailingInSkinOnIsGivenBackReportedOnceAndTheOtherFormsAreSkinned) {
+  TRecordingForm::FailTitle = "B";
+  {
+    TReportCount reports;
+    Run(Main, saSkinOn);
+    EXPECT_EQ(reports.Count, 1);
+  }
+  TRecordingForm::FailTitle.clear();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"AttachForm B", "SkinForm B", "UnskinForm B", "Free B",
+                                             "AttachForm A", "SkinForm A"}));
+  EXPECT_FALSE(TakenOver(B->Handle()));
+  EXPECT_EQ(M->FindForm(B->Handle()), nullptr);
+  EXPECT_NE(M->FindForm(A->Handle()), nullptr);
+  EXPECT_EQ(Changed, 1);
+  // The failed form is not tried again while it lives.
+  Run(Main, saSkinOn);
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(TimerActionTest, SkinOnForAFormsOwnComponentSkinsOnlyThatForm) {

@@ -198,6 +198,36 @@ class FormTest : public testing::Test {
   std::vector<TComponent*> FOwned;
 };
 
+// Where a takeover fails in these tests: a bitmap or a stub that cannot be made.
+enum TFailAt { faNowhere, faSkinParts, faControls, faRegion };
+
+// The object the manager makes (through RezIderFormMaker) fails at the step asked for: for a form,
+// or, when Only is set, for that window alone; other windows are taken over as usual.
+class TFailingForm : public TRezIderFormImpl {
+ public:
+  using TRezIderFormImpl::TRezIderFormImpl;
+  void LoadSkinParts() override {
+    Fail(faSkinParts);
+    TRezIderFormImpl::LoadSkinParts();
+  }
+  void UpdateRegion() override {
+    Fail(faRegion);
+    TRezIderFormImpl::UpdateRegion();
+  }
+  void Fail(TFailAt Step) {
+    if (At == Step && (Only ? FHandle == Only : FForm != nullptr))
+      throw EOutOfResources("Out of system resources");
+  }
+  static inline TFailAt At = faNowhere;
+  static inline HWND Only = nullptr;
+  static inline void (*Discovery)(TRezIderFormImpl*, TWinControl*) = nullptr;
+  static void SkinFormControls(TRezIderFormImpl* Form, TWinControl* Parent) {
+    if (At == faControls) throw EOutOfResources("Out of system resources");
+    if (Discovery) Discovery(Form, Parent);
+  }
+  static TRezIderForm* Make(TComponent* Owner) { return new TFailingForm(Owner); }
+};
+
 // A form test for skinned menu bars: the test skin's icon button reaches down over the bar's first
 // item and would take its clicks, so it goes; no menu tracking is left behind.
 class MenuFormTest : public FormTest {

@@ -1,6 +1,7 @@
 // The skinned form's window procedure with real windows: what it answers itself and what reaches
 // the window's own procedure, for the non-client size, hit test, activation, mouse and commands.
 #include "RezIderFormTesting.h"
+#include "tests/unit/MessageBoxWatch.h"
 
 using namespace formtest;
 
@@ -563,12 +564,17 @@ class Mdi : public FormTest {
     SkinManagerLink(true);
     SkinManager->AddSkinData(FData.get());
     SkinManager->Enabled = true;
+    FMaker = RezIderFormMaker;
   }
   void TearDown() override {
+    RezIderFormMaker = FMaker;
+    TFailingForm::At = faNowhere;
+    TFailingForm::Only = nullptr;
     delete SkinManager;
     SkinManager = nullptr;
     FormTest::TearDown();
   }
+  TRezIderFormMaker FMaker = nullptr;
   // A frame with a menu bar and an MDI client, skinned by the manager.
   TRezIderFormImpl* Frame(HWND& frame) {
     frame =
@@ -649,6 +655,28 @@ TEST_F(Mdi, TheClientProcedureFollowsChildrenMenusAndArrangementsUnderAMaximised
   EXPECT_EQ(FData->MenuUpdate, menuUpdate);
   EXPECT_EQ(GetMenu(frame), nullptr);
   DestroyMenu(other);
+}
+
+TEST_F(Mdi, ANewChildWhoseTakeoverFailsIsNoLongerPendingAndTheFrameStillRepaints) {
+  HWND frame;
+  TRezIderFormImpl* f = Frame(frame);
+  ASSERT_NE(f, nullptr);
+  RezIderFormMaker = TFailingForm::Make;
+  HWND child = MaximisedChild("Failing");
+  ASSERT_EQ(f->FPendingMdiChild, child);
+  TFailingForm::Only = child;
+  TFailingForm::At = faSkinParts;
+  MSG m;
+  while (PeekMessageA(&m, frame, WM_SKINFRAME, WM_SKINFRAME, PM_REMOVE)) {
+  }
+  TReportCount reports;
+  SendMessageA(FrameClient, WM_MDIREFRESHMENU, 0, 0);
+  EXPECT_EQ(reports.Count, 1);
+  EXPECT_EQ(f->FPendingMdiChild, nullptr);
+  EXPECT_TRUE(PeekMessageA(&m, frame, WM_SKINFRAME, WM_SKINFRAME, PM_REMOVE));
+  EXPECT_EQ(SkinManager->FindForm(child), nullptr);
+  EXPECT_EQ(SendMessageA(child, WM_SKINQUERY, 0, 0), 0);
+  EXPECT_FALSE(SkinManager->Forced());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The skinned form's takeover and give-back with real windows: procedure, styles, frame size,
 // colour, caption buttons, system menu, and that everything comes back as it was.
 #include "RezIderFormTesting.h"
+#include "tests/unit/MessageBoxWatch.h"
 #include "tests/unit/PaintTesting.h"
+#include "tk/FormReader.h"
 #include "tk/StdCtrls.h"
 
 using namespace formtest;
@@ -102,6 +104,34 @@ TEST_F(Takeover, GiveBackRestoresProcedureStylesClientSizeAndRegion) {
   EXPECT_EQ(GetWindowRgn(w, probe), ERROR);
   DeleteObject(probe);
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 0);
+}
+
+// A caption font that cannot be made, as when no GDI object is left.
+class TFontWithoutHandle : public TFont {
+ protected:
+  HGDIOBJ CreateHandle() override { return nullptr; }
+};
+
+TEST_F(Takeover, AMessageBoxWhoseFirstSizingFailsKeepsItsSizeAndLetsItsContextGo) {
+  HWND w = Window("Message", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 200, 100,
+                  nullptr, kMessageClass);
+  const SIZE size = WindowSize(w);
+  const SIZE client = ClientSize(w);
+  auto failedSizing = [&] {
+    TRezIderFormImpl* f = Skin(w, false);
+    f->FCaptionFont = std::make_unique<TFontWithoutHandle>();
+    SendMessageA(w, WM_SKINACTIVATED, 0, SkinActivatedParam);
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+    delete f;
+  };
+  TReportCount reports;
+  failedSizing();
+  EXPECT_EQ(reports.Count, 1);
+  EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 0);
+  EXPECT_EQ(WindowSize(w).cx, size.cx);
+  EXPECT_EQ(WindowSize(w).cy, size.cy);
+  EXPECT_EQ(ClientSize(w).cy, client.cy);
+  ExpectCyclesLeaveNoGdiObject(failedSizing);
 }
 
 // Someone else's subclass: passes everything on, and tells when a message comes round to it again.
@@ -571,54 +601,6 @@ TEST_F(Controls, TheHoverTimerOfABareWindowLetsGoOfAHotButtonThePointerLeft) {
 
 namespace {
 
-// Where the takeover of a form fails in these tests: a bitmap or a stub that cannot be made.
-enum TFailAt { faNowhere, faSkinParts, faControls, faRegion };
-
-// The object the manager makes for a form fails at the step asked for (a bare window is taken over
-// as usual).
-class TFailingForm : public TRezIderFormImpl {
- public:
-  using TRezIderFormImpl::TRezIderFormImpl;
-  void LoadSkinParts() override {
-    Fail(faSkinParts);
-    TRezIderFormImpl::LoadSkinParts();
-  }
-  void UpdateRegion() override {
-    Fail(faRegion);
-    TRezIderFormImpl::UpdateRegion();
-  }
-  void Fail(TFailAt Step) {
-    if (FForm && At == Step) throw EOutOfResources("Out of system resources");
-  }
-  static inline TFailAt At = faNowhere;
-  static inline void (*Discovery)(TRezIderFormImpl*, TWinControl*) = nullptr;
-  static void SkinFormControls(TRezIderFormImpl* Form, TWinControl* Parent) {
-    if (At == faControls) throw EOutOfResources("Out of system resources");
-    if (Discovery) Discovery(Form, Parent);
-  }
-};
-
-// Counts the failure reports of this thread and keeps their boxes from coming up, so that a report
-// too many fails the test at once instead of waiting for an answer.
-class TReportCount {
- public:
-  TReportCount() : FHook(SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) { Count = 0; }
-  ~TReportCount() { UnhookWindowsHookEx(FHook); }
-  TReportCount(const TReportCount&) = delete;
-  TReportCount& operator=(const TReportCount&) = delete;
-  static inline int Count = 0;
-
- private:
-  static LRESULT CALLBACK Refuse(int Code, WPARAM wParam, LPARAM lParam) {
-    if (Code == HCBT_CREATEWND && GetWindowClassName(reinterpret_cast<HWND>(wParam)) == "#32770") {
-      ++Count;
-      return 1;
-    }
-    return CallNextHookEx(nullptr, Code, wParam, lParam);
-  }
-  HHOOK FHook;
-};
-
 class Showing : public FormTest {
  protected:
   void SetUp() override {
@@ -629,7 +611,7 @@ class Showing : public FormTest {
     SkinManager->Enabled = true;
     SkinManager->InstallHook();
     FMaker = RezIderFormMaker;
-    RezIderFormMaker = [](TComponent* Owner) -> TRezIderForm* { return new TFailingForm(Owner); };
+    RezIderFormMaker = TFailingForm::Make;
     TFailingForm::Discovery = FormControlHooks.SkinFormControls;
     FormControlHooks.SkinFormControls = TFailingForm::SkinFormControls;
   }
@@ -717,6 +699,30 @@ TEST_P(FailedTakeover, LeavesThePlainFormShownPaintedAndUsableReportedOnceWithNo
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, FailedTakeover, testing::Values(faSkinParts, faControls, faRegion));
+
+TEST_F(Showing, AFormsOwnSkinComponentWhoseTakeoverFailsLetsTheWholeFormLoadPlainReportedOnce) {
+  RegisterSkinData();
+  TFailingForm::At = faSkinParts;
+  TForm* form = NewForm();
+  TReportCount reports;
+  EXPECT_NO_THROW(ReadComponentText(form,
+                                    "object Form1: TForm\n"
+                                    "  object SkinData1: TSkinData\n"
+                                    "    SkinFormtype = sfOnlyThisForm\n"
+                                    "    SkinStream = {" +
+                                        skintest::StoredSkinStream(TestSkinArchive()) +
+                                        "}\n"
+                                        "  end\n"
+                                        "  object Later: TPanel\n"
+                                        "  end\n"
+                                        "end\n"));
+  EXPECT_EQ(reports.Count, 1);
+  TComponent* later = form->FindComponent("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_FALSE(later->ComponentState() & csLoading);
+  EXPECT_EQ(SendMessageA(form->Handle(), WM_SKINQUERY, 0, 0), 0);
+  EXPECT_EQ(SkinManager->FindForm(form->Handle()), nullptr);
+}
 
 TEST_F(Showing, AHeldFormCountsAsShownForItsActiveControlAndForTheActivationAfterARestore) {
   TForm* form = NewForm(true);

@@ -2,6 +2,8 @@
 // manager's hook, read back (window procedure, frame pixels, printed pictures) while they are open.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "RezIderMenuTesting.h"
 #include "tests/unit/MessageBoxWatch.h"
 
@@ -189,11 +191,11 @@ TEST_F(PopupTest, ADestroyedPopupGivesItsWindowBackBeforeItsOwnDestroyRuns) {
 
 namespace {
 
-// Someone else's subclass over a popup window, counting the skin query on its way through.
+// Someone else's subclass of a popup window, counting the messages on their way through.
 WNDPROC Below = nullptr;
-int ForeignQueries = 0;
+std::map<UINT, int> ForeignSeen;
 LRESULT CALLBACK ForeignProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_SKINQUERY) ++ForeignQueries;
+  ++ForeignSeen[m];
   return CallWindowProcA(Below, h, m, wp, lp);
 }
 
@@ -212,14 +214,14 @@ TEST_F(PopupTest, GivenBackUnderALaterSubclassThePopupStaysInTheChainPassingOn) 
   const WNDPROC saved = dynamic_cast<TSkinnedPopMenu*>(p)->SavedProc();
   Below = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(w, GWLP_WNDPROC));
   SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc));
-  ForeignQueries = 0;
+  ForeignSeen.clear();
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 1);
   EXPECT_TRUE(M->UnskinPopup(w));  // the object is freed
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ForeignProc));
   // What was ours passes everything on to the menu's own procedure.
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), CallWindowProcA(saved, w, WM_SKINQUERY, 0, 0));
   EXPECT_NE(SendMessageA(w, WM_SKINQUERY, 0, 0), 1);
-  EXPECT_EQ(ForeignQueries, 3);
+  EXPECT_EQ(ForeignSeen[WM_SKINQUERY], 3);
   SendMessageA(w, WM_NCPAINT, 1, 0);
   DestroyWindow(w);
 }
@@ -240,17 +242,31 @@ TEST_F(PopupTest, AFailingTakeoverIsReportedAndTheWindowStillComes) {
   DestroyWindow(w);
 }
 
-TEST_F(PopupTest, AFramePictureThatCannotBeMadeIsReportedAndStopsAtTheWindow) {
-  // Too large a window for any picture of its size.
+TEST_F(PopupTest, AFramePictureThatCannotBeMadeIsReportedOnceAndTheMenuKeepsItsOwnFrame) {
+  // Too large a window for any picture of its size, skinned over a procedure that counts what
+  // reaches the menu's own.
+  M->Enabled = false;
   HWND w = OwnPopupWindow(20000, 20000);
   ASSERT_TRUE(w);
   ASSERT_EQ(WindowSize(w).cx, 20000);
+  Below =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
+  M->Enabled = true;
+  M->SkinPopup(w);
+  ASSERT_TRUE(M->IsPopupSkinned(w));
+  ForeignSeen.clear();
+  TBitmap print(40, 40);
   {
-    MessageBoxWatch watch;
+    TReportCount reports;
     EXPECT_EQ(SendMessageA(w, WM_NCPAINT, 1, 0), 0);
-    EXPECT_TRUE(watch.Answered());
-    EXPECT_EQ(watch.Text, "Out of system resources");
+    EXPECT_EQ(reports.Count, 1);
+    SendMessageA(w, WM_NCPAINT, 1, 0);
+    SendMessageA(w, WM_PRINT, reinterpret_cast<WPARAM>(print.Canvas()->Handle()), PRF_NONCLIENT | PRF_CLIENT);
+    SendMessageA(w, WM_PAINT, 0, 0);
+    EXPECT_EQ(reports.Count, 1);
   }
+  EXPECT_EQ(ForeignSeen[WM_NCPAINT], 2);
+  EXPECT_EQ(ForeignSeen[WM_PRINT], 1);
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 1);
   DestroyWindow(w);
 }

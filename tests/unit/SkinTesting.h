@@ -43,6 +43,24 @@ inline std::vector<uint8_t> Archive(const std::string& ini, std::vector<TSkinEnt
   return PackSkinArchive(entries);
 }
 
+// The archive as a form description stores it in "SkinStream" (its length, then its bytes), in hex
+// lines for the {...} value.
+inline std::string StoredSkinStream(const std::vector<uint8_t>& archive) {
+  TMemoryStream stored;
+  int32_t n = int32_t(archive.size());
+  stored.WriteBuffer(&n, 4);
+  stored.WriteBuffer(archive.data(), n);
+  std::string hex;
+  static const char digits[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < stored.Bytes().size(); ++i) {
+    if (i % 32 == 0) hex += "\r\n      ";
+    uint8_t b = uint8_t(stored.Bytes()[i]);
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
 // Puts the archive bytes into the component and loads them, as a skin file would.
 inline bool LoadArchive(TSkinData& data, const std::vector<uint8_t>& archive) {
   data.FSkinStream->Clear();

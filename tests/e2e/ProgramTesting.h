@@ -87,11 +87,18 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return condition();
 }
 
-// The window once it is up: visible with nothing left to paint (a skinned window shown a moment ago
-// is held from painting, and not visible, until its frame is sized).
+// The window once it is up: visible with nothing left to paint, and still so once its program has
+// answered a message. A skinned window is held from painting, and not visible, from its takeover as
+// it is first activated until its frame is sized; a look taken just as the hold begins sees it still
+// visible, then with nothing to paint. Once the program answers, it is past that moment.
 inline HWND WaitForTopWindow(DWORD pid, const std::string& cls, int timeoutMs) {
   HWND w = nullptr;
-  auto up = [&] { return (w = TopWindow(pid, cls, true)) && !GetUpdateRect(w, nullptr, FALSE); };
+  auto shown = [&] { return IsWindowVisible(w) && !GetUpdateRect(w, nullptr, FALSE); };
+  auto up = [&] {
+    DWORD_PTR answer = 0;
+    return (w = TopWindow(pid, cls, true)) && shown() &&
+           SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) && shown();
+  };
   return WaitFor(up, timeoutMs) ? w : nullptr;
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,12 +79,6 @@ void Select(HWND list, int row) {
   SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), LPARAM(list));
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 20, Sleep(20))
-    if (condition()) return true;
-  return condition();
-}
-
 struct KeeperFixture : ::testing::Test {
   standins_testing::OwnSettings Settings;
   drellmark_testing::MessengerValue Registry;
@@ -112,7 +105,7 @@ TEST_F(KeeperFixture, AnInstalledWinkIsListedPreviewedAndRemoved) {
   // The account dialog is up at once, in front of the main window, pre-filled from the registry.
   HWND dialog = WaitForTopWindow(keeper.Pid(), "Tfrm_GetSummary", 60000);
   ASSERT_NE(dialog, nullptr);
-  HWND main = TopWindow(keeper.Pid(), "Tfrm_Main", true);
+  HWND main = WaitForTopWindow(keeper.Pid(), "Tfrm_Main", 10000);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(WindowText(main), "Drellmark");
   EXPECT_EQ(WindowText(dialog), "Input");
@@ -124,7 +117,8 @@ TEST_F(KeeperFixture, AnInstalledWinkIsListedPreviewedAndRemoved) {
   HWND ok = Child(dialog, "TButton", "OK");
   ASSERT_NE(ok, nullptr);
   PostMessageA(ok, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }, 10000));
+  // The dialog is freed as it closes; the main window is enabled again a moment before.
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(main) && !IsWindow(dialog); }, 10000));
   MinimiseAndRestore(keeper.Pid(), main);
 
   std::vector<HWND> lists = Children(main, "TCodeListBox");
@@ -150,7 +144,6 @@ TEST_F(KeeperFixture, AnInstalledWinkIsListedPreviewedAndRemoved) {
   ASSERT_NE(expand, lines.end());
   EXPECT_NE(expand->find(" -f:*.* "), std::string::npos) << *expand;
 
-  Sleep(300);
   std::string dir = WinPath(DRELLMARK_SCREENSHOT_DIR);
   CreateDirectoryA(dir.c_str(), nullptr);
   EXPECT_GT(Screenshot(main, dir + "/drellmark-main.bmp"), 4);
@@ -197,7 +190,7 @@ TEST_F(KeeperFixture, ASecondInstanceIsRefusedAndTheFirstRunsOnBesideThePreviewe
     HWND cancel = Child(dialog, "TButton", "Cancel");
     ASSERT_NE(cancel, nullptr);
     PostMessageA(cancel, BM_CLICK, 0, 0);
-    HWND main = TopWindow(first.Pid(), "Tfrm_Main", true);
+    HWND main = WaitForTopWindow(first.Pid(), "Tfrm_Main", 10000);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }, 10000));
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -269,7 +262,7 @@ TEST_F(KeeperFixture, ThePreviewersManagerWinksButtonStartsTheKeeper) {
   HWND cancel = Child(dialog, "TButton", "Cancel");
   ASSERT_NE(cancel, nullptr);
   PostMessageA(cancel, BM_CLICK, 0, 0);
-  HWND keeperMain = TopWindow(keeperPid, "Tfrm_Main", true);
+  HWND keeperMain = WaitForTopWindow(keeperPid, "Tfrm_Main", 10000);
   ASSERT_NE(keeperMain, nullptr);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(keeperMain) != FALSE; }, 10000));
   PostMessageA(keeperMain, WM_CLOSE, 0, 0);

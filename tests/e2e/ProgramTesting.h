@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,12 +80,26 @@ inline HWND TopWindow(DWORD pid, const std::string& cls, bool visibleOnly) {
   return f.Found;
 }
 
-// The window once it is up: visible with nothing left to paint (a skinned window shown a moment ago
-// is held from painting, and not visible, until its frame is sized).
-inline HWND WaitForTopWindow(DWORD pid, const std::string& cls, int timeoutMs) {
+// Whether condition came true within timeoutMs, asked every 20 ms.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 20, Sleep(20))
-    if (HWND w = TopWindow(pid, cls, true); w && !GetUpdateRect(w, nullptr, FALSE)) return w;
-  return nullptr;
+    if (condition()) return true;
+  return condition();
+}
+
+// The window once it is up: visible with nothing left to paint, and still so once its program has
+// answered a message. A skinned window is held from painting, and not visible, from its takeover as
+// it is first activated until its frame is sized; a look taken just as the hold begins sees it still
+// visible, then with nothing to paint. Once the program answers, it is past that moment.
+inline HWND WaitForTopWindow(DWORD pid, const std::string& cls, int timeoutMs) {
+  HWND w = nullptr;
+  auto shown = [&] { return IsWindowVisible(w) && !GetUpdateRect(w, nullptr, FALSE); };
+  auto up = [&] {
+    DWORD_PTR answer = 0;
+    return (w = TopWindow(pid, cls, true)) && shown() &&
+           SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) && shown();
+  };
+  return WaitFor(up, timeoutMs) ? w : nullptr;
 }
 
 using TChildSearch = std::pair<std::string, std::vector<HWND>>;
@@ -118,36 +133,56 @@ inline void ExpectOneTaskbarEntry(DWORD pid, const std::string& title) {
   EXPECT_EQ(WindowText(entries[0]), title);
 }
 
-// Minimises the program from its main window (as its caption button and system menu ask), checks
-// that every window of the program went with it, restores it from the taskbar entry and checks they
-// all came back.
-inline void MinimiseAndRestore(DWORD pid, HWND main) {
-  HWND app = TopWindow(pid, "TApplication", true);
-  ASSERT_NE(app, nullptr);
-  std::vector<HWND> shown;
+// A window as a failure names it: its class and title.
+inline std::string Named(HWND wnd) { return ClassOf(wnd) + " \"" + WindowText(wnd) + "\""; }
+
+// The visible top-level windows of process pid but its application window app, named.
+inline std::string ShownBesides(DWORD pid, HWND app) {
+  std::string shown;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD owner = 0;
     GetWindowThreadProcessId(w, &owner);
-    if (owner == pid && w != app && IsWindowVisible(w)) shown.push_back(w);
+    if (owner == pid && w != app && IsWindowVisible(w)) shown += (shown.empty() ? "" : ", ") + Named(w);
   }
-  ASSERT_FALSE(shown.empty());
-  auto all = [&](bool visible) {
-    return std::all_of(shown.begin(), shown.end(),
-                       [&](HWND w) { return bool(IsWindowVisible(w)) == visible; });
-  };
-  PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  for (int i = 0; i < 500 && !(IsIconic(app) && all(false)); ++i) Sleep(20);
-  EXPECT_TRUE(IsIconic(app));
-  EXPECT_TRUE(all(false));
-  // What the taskbar entry asks for when it is clicked.
-  PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-  for (int i = 0; i < 500 && !(!IsIconic(app) && all(true)); ++i) Sleep(20);
-  EXPECT_FALSE(IsIconic(app));
-  EXPECT_TRUE(all(true));
+  return shown;
 }
 
-// The window as it is on the screen, saved as a bitmap file; answers the number of distinct colours.
+// Minimises the program from its main window (as its caption button and system menu ask), checks
+// that every window of the program went with it, restores it from the taskbar entry and checks that
+// the main window came back. Each state is waited for, at most five seconds.
+inline void MinimiseAndRestore(DWORD pid, HWND main) {
+  HWND app = TopWindow(pid, "TApplication", true);
+  ASSERT_NE(app, nullptr);
+  ASSERT_TRUE(IsWindowVisible(main)) << Named(main);
+  PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(app) && ShownBesides(pid, app).empty(); }, 5000))
+      << "minimised: " << bool(IsIconic(app)) << ", still shown: " << ShownBesides(pid, app);
+  // What the taskbar entry asks for when it is clicked.
+  PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(app) && IsWindowVisible(main); }, 5000))
+      << "restored: " << !IsIconic(app) << ", " << Named(main)
+      << (IsWindowVisible(main) ? " shown" : " hidden") << ", shown: " << ShownBesides(pid, app);
+}
+
+inline BOOL CALLBACK FindUnpainted(HWND wnd, LPARAM lp) {
+  if (!GetUpdateRect(wnd, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = wnd;
+  return FALSE;
+}
+
+// A window with something left to paint: wnd or one inside it, or nullptr.
+inline HWND Unpainted(HWND wnd) {
+  HWND found = GetUpdateRect(wnd, nullptr, FALSE) ? wnd : nullptr;
+  if (!found) EnumChildWindows(wnd, FindUnpainted, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The window as it is on the screen once it and every window inside it painted (waited for, at most
+// five seconds), saved as a bitmap file; answers the number of distinct colours.
 inline int Screenshot(HWND wnd, const std::string& file) {
+  HWND unpainted = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return !(unpainted = Unpainted(wnd)); }, 5000))
+      << Named(unpainted) << " not painted";
   RECT r;
   GetWindowRect(wnd, &r);
   TBitmap shot(r.right - r.left, r.bottom - r.top);

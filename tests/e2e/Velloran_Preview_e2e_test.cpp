@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +19,6 @@
 namespace {
 
 using namespace program_testing;
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 20, Sleep(20))
-    if (condition()) return true;
-  return condition();
-}
 
 // The node reached from a tree's root by taking child number i at each level, in another process.
 HTREEITEM NodeAt(HWND tree, std::vector<int> path) {
@@ -82,7 +75,6 @@ struct PreviewProgram : ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return SendMessageA(tabs[0], TCM_GETCURSEL, 0, 0) == page; }, 10000));
   }
   void Shot(const std::string& name) {
-    Sleep(300);
     std::string dir = WinPath(VELLORAN_SCREENSHOT_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     EXPECT_GT(Screenshot(Main, dir + "/" + name), 4);

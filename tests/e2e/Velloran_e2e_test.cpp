@@ -44,7 +44,6 @@ TEST(VelloranProgram, StartsWithItsTreesRefusesASecondInstanceAndEndsOnExit) {
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<LRESULT>{10, 14}));
 
-    Sleep(500);  // let it finish painting
     std::string dir = WinPath(VELLORAN_SCREENSHOT_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     EXPECT_GT(Screenshot(main, dir + "/velloran-main.bmp"), 4);
@@ -61,11 +60,9 @@ TEST(VelloranProgram, StartsWithItsTreesRefusesASecondInstanceAndEndsOnExit) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(WindowText(about), "Abount Velloran");
     EXPECT_FALSE(IsWindowEnabled(main));
-    Sleep(300);
     EXPECT_GT(Screenshot(about, dir + "/velloran-about.bmp"), 4);
     PostMessageA(about, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 500 && TopWindow(first.Pid(), "Tfrm_About", false); ++i) Sleep(20);
-    EXPECT_EQ(TopWindow(first.Pid(), "Tfrm_About", false), nullptr);  // freed
+    EXPECT_TRUE(WaitFor([&] { return !TopWindow(first.Pid(), "Tfrm_About", false); }, 10000)) << "not freed";
     EXPECT_TRUE(IsWindowEnabled(main));
 
     // A second start under the same logon: the box, then the end, without a window of its own.

@@ -175,7 +175,6 @@ class UpDownTest : public SkinControlTest {
 TEST_F(UpDownTest, ButtonsShowTheirFramesAndGlyphs) {
   HWND w = UpDown();
   auto* skin = SkinBare<TSkinUpDown>(w);
-  SetCursorPos(0, 0);
   auto pic = Picture(skin, w);
   EXPECT_EQ(PixelAt(*pic, 1, 1), Frame(tpUpDownVert, 1));
   EXPECT_EQ(PixelAt(*pic, 1, 38), Frame(tpUpDownVert, 5));
@@ -186,9 +185,8 @@ TEST_F(UpDownTest, ButtonsShowTheirFramesAndGlyphs) {
   // Pressed under the pointer: only the button under it shows the pressed frame.
   RECT wr;
   GetWindowRect(w, &wr);
-  SetCursorPos(wr.left + 5, wr.top + 30);
   skin->FMouseState |= msPressed;
-  pic = Picture(skin, w);
+  pic = PictureWithPointerAt(skin, w, POINT{wr.left + 5, wr.top + 30});
   EXPECT_EQ(PixelAt(*pic, 1, 1), Frame(tpUpDownVert, 1));
   EXPECT_EQ(PixelAt(*pic, 1, 38), Frame(tpUpDownVert, 6));
   // Disabled shows state 3 on both, even while pressed.
@@ -202,7 +200,6 @@ TEST_F(UpDownTest, ButtonsShowTheirFramesAndGlyphs) {
 TEST_F(UpDownTest, InsideAnEditItDrawsOnePixelInAndSideBySideWhenHorizontal) {
   HWND w = UpDown();
   auto* skin = SkinBare<TSkinUpDown>(w);
-  SetCursorPos(0, 0);
   skin->FInEdit = true;
   TBitmap into(16, 40);
   into.Canvas()->Brush()->SetColor(clWhite);
@@ -223,7 +220,6 @@ TEST_F(UpDownTest, InsideAnEditItDrawsOnePixelInAndSideBySideWhenHorizontal) {
 TEST_F(UpDownTest, WithoutTheElementButtonsArePlainWithDrawnArrows) {
   HWND w = UpDown();
   auto* skin = SkinBare<TSkinUpDown>(w);
-  SetCursorPos(0, 0);
   Data->UpDownVert.reset();
   auto pic = Picture(skin, w);
   EXPECT_EQ(PixelAt(*pic, 0, 0), Named(kButtonDkShadow));  // the frame line

@@ -54,12 +54,19 @@ class MessageBoxWatch {
       HWND box = nullptr;
       EnumThreadWindows(FThreadId, Find, LPARAM(&box));
       if (box) {
-        Sleep(50);  // let it finish showing
-        char buf[512] = "";
-        GetWindowTextA(box, buf, sizeof buf);
-        Caption = buf;
-        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
-        Text = buf;
+        // Seen as it comes up, the box may not hold its texts yet, nor be active: it is read and
+        // answered as a user would, once it is up with both texts (every box of the programs has
+        // both) and active, or as it is after two seconds.
+        char caption[512] = "", text[512] = "";
+        for (int j = 0; j < 200; ++j) {
+          GetWindowTextA(box, caption, sizeof caption);
+          GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+          GUITHREADINFO gui{sizeof gui};
+          if (*caption && *text && GetGUIThreadInfo(FThreadId, &gui) && gui.hwndActive == box) break;
+          Sleep(10);
+        }
+        Caption = caption;
+        Text = text;
         Icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));
         Owner = GetWindow(box, GW_OWNER);
         if (FWatchDisabled) OwnerWasDisabled = !IsWindowEnabled(FWatchDisabled);

@@ -7,7 +7,7 @@ if(NOT EXISTS ${VELLORAN_DEPS}/lib/libjpeg.a)
 endif()
 
 # Tests and tools run under the target's Wine in this build's own prefix: wine-env says which (the
-# scripts source it), wine-run runs one program there.
+# scripts source it), wine-run runs one program there, and wine-test runs one test program for ctest.
 if(NOT VELLORAN_TARGET)
   message(FATAL_ERROR "Configure with cmake/toolchain-mingw32.cmake or cmake/toolchain-mingw64.cmake")
 endif()
@@ -20,7 +20,9 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-env.in ${CMAKE_BINARY_DIR}/wine-env @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-test.in ${CMAKE_BINARY_DIR}/wine-test @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-test)
 
 add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT)
 

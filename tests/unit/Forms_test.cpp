@@ -145,6 +145,8 @@ TEST(ApplicationHints, TheToolTipFollowsTheControlUnderTheMouseThatShowsAHint) {
   mail->SetBounds(10, 50, 80, 13);
   mail->Hint = "support";
   mail->ShowHint = true;
+  // The real pointer over the form would move the hint on as well (this case runs alone).
+  SetCursorPos(400, 300);
   form->Show();
 
   PostMessageA(help->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));

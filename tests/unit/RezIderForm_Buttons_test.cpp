@@ -99,9 +99,10 @@ TEST_F(Buttons, ThePointerMakesAButtonHotPressedAndHotAgainAndTheScreenFollows) 
   EXPECT_EQ(WindowPixel(w, x, 2), Colour(tpClose, 2));
   SendMessageA(w, WM_NCLBUTTONUP, HTCAPTION, At(w, close));
   EXPECT_EQ(close->FState, nsHot);
-  // The close action.
-  EXPECT_TRUE(Posted(w, WM_CLOSE));
+  // The close action. The hover timer is read first: looking for the posted close takes in what other
+  // programs sent meanwhile, such as an activation given back, which starts the timer again.
   EXPECT_FALSE(FForm->FTimer->Enabled());
+  EXPECT_TRUE(Posted(w, WM_CLOSE));
 }
 
 TEST_F(Buttons, MovingFromOneButtonToAnotherReturnsTheFirstToNormal) {

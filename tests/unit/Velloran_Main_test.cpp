@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -407,6 +408,8 @@ TEST_F(MainWindow, RightButtonMessagesNeverReachAnyWindow) {
   Application->ProcessMessages();
   f->tvWinks->WindowProc = recorder.Old;
 
+  // The real pointer, wherever it is on the shared desktop, may add moves of its own.
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
   EXPECT_EQ(seen, std::vector<UINT>{WM_MOUSEMOVE});
   EXPECT_EQ(f->tvWinks->Selected(), selected);
 

@@ -99,9 +99,10 @@ TEST_F(Buttons, ThePointerMakesAButtonHotPressedAndHotAgainAndTheScreenFollows) 
   EXPECT_EQ(WindowPixel(w, x, 2), Colour(tpClose, 2));
   SendMessageA(w, WM_NCLBUTTONUP, HTCAPTION, At(w, close));
   EXPECT_EQ(close->FState, nsHot);
-  // The close action.
-  EXPECT_TRUE(Posted(w, WM_CLOSE));
+  // The close action. The timer is asked first: another program's window going could hand this one
+  // the activation, and the timer with it, at any message turn.
   EXPECT_FALSE(FForm->FTimer->Enabled());
+  EXPECT_TRUE(Posted(w, WM_CLOSE));
 }
 
 TEST_F(Buttons, MovingFromOneButtonToAnotherReturnsTheFirstToNormal) {

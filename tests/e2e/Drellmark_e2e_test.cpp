@@ -112,7 +112,7 @@ TEST_F(KeeperFixture, AnInstalledWinkIsListedPreviewedAndRemoved) {
   // The account dialog is up at once, in front of the main window, pre-filled from the registry.
   HWND dialog = WaitForTopWindow(keeper.Pid(), "Tfrm_GetSummary", 60000);
   ASSERT_NE(dialog, nullptr);
-  HWND main = TopWindow(keeper.Pid(), "Tfrm_Main", true);
+  HWND main = WaitForTopWindow(keeper.Pid(), "Tfrm_Main", 10000);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(WindowText(main), "Drellmark");
   EXPECT_EQ(WindowText(dialog), "Input");
@@ -197,7 +197,7 @@ TEST_F(KeeperFixture, ASecondInstanceIsRefusedAndTheFirstRunsOnBesideThePreviewe
     HWND cancel = Child(dialog, "TButton", "Cancel");
     ASSERT_NE(cancel, nullptr);
     PostMessageA(cancel, BM_CLICK, 0, 0);
-    HWND main = TopWindow(first.Pid(), "Tfrm_Main", true);
+    HWND main = WaitForTopWindow(first.Pid(), "Tfrm_Main", 10000);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }, 10000));
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -264,20 +264,16 @@ TEST_F(KeeperFixture, ThePreviewersManagerWinksButtonStartsTheKeeper) {
   DWORD keeperPid = 0;
   GetWindowThreadProcessId(dialog, &keeperPid);
   EXPECT_NE(keeperPid, previewer.Pid());
-  HANDLE keeper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, keeperPid);
-  ASSERT_NE(keeper, nullptr);
+  TProgram keeper(keeperPid);
+  ASSERT_NE(keeper.Info.hProcess, nullptr);
   HWND cancel = Child(dialog, "TButton", "Cancel");
   ASSERT_NE(cancel, nullptr);
   PostMessageA(cancel, BM_CLICK, 0, 0);
-  HWND keeperMain = TopWindow(keeperPid, "Tfrm_Main", true);
+  HWND keeperMain = WaitForTopWindow(keeperPid, "Tfrm_Main", 10000);
   ASSERT_NE(keeperMain, nullptr);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(keeperMain) != FALSE; }, 10000));
   PostMessageA(keeperMain, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(keeper, 15000) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "the keeper did not end";
-    TerminateProcess(keeper, 1);
-  }
-  CloseHandle(keeper);
+  EXPECT_TRUE(keeper.Ended(15000)) << "the keeper did not end";
   PostMessageA(previewerMain, WM_CLOSE, 0, 0);
   EXPECT_TRUE(previewer.Ended(15000));
 }

@@ -59,15 +59,17 @@ class TPaintCount {
   TPaintCount(const TPaintCount&) = delete;
   TPaintCount& operator=(const TPaintCount&) = delete;
 
-  // Nothing of the window or below it is left to paint, and it painted since it was shown: it is
-  // on screen as it will stay. From then on no paint is counted. Any thread may ask.
+  // Nothing of the window or below it, frame or client, is left to paint, and it painted since it
+  // was shown: it is on screen as it will stay. From then on no paint is counted. Any thread may ask.
   bool CompletelyPainted() {
     if (FPainted) return true;
-    HWND form = FForm;
-    if (!form || !FFormPainted || !IsWindowVisible(form) || LeftToPaint(form)) return false;
-    FPaintedAt = Now();
-    FPainted = true;
-    return true;
+    if (!Settled()) return false;
+    // Seen from here, a paint under way looks done: its window's update region is taken as it
+    // begins, before the frame and the client are drawn. The window's thread settles it between two
+    // messages, when none is under way.
+    DWORD_PTR reply;
+    SendMessageTimeoutA(FForm, WM_NULL, 0, LPARAM(this), SMTO_NORMAL, 100, &reply);
+    return FPainted;
   }
 
   HWND Form() const { return FForm; }
@@ -80,6 +82,12 @@ class TPaintCount {
   }
 
  private:
+  bool Settled() const {
+    HWND form = FForm;
+    return form && FFormPainted && IsWindowVisible(form) && !LeftToPaint(form);
+  }
+  // Asked about a window that has only its frame left to paint, GetUpdateRect says yes, with an empty
+  // rectangle.
   static bool LeftToPaint(HWND Wnd) {
     if (GetUpdateRect(Wnd, nullptr, FALSE)) return true;
     for (HWND c = GetWindow(Wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -98,7 +106,14 @@ class TPaintCount {
     static HHOOK hooks[2] = {};
     return hooks;
   }
-  void Seen(HWND Wnd, UINT Msg, WPARAM wParam) {
+  void Seen(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (Msg == WM_NULL && lParam == LPARAM(this)) {
+      if (!FPainted && Settled()) {
+        FPaintedAt = Now();
+        FPainted = true;
+      }
+      return;
+    }
     if (!FForm) {
       if (Msg == WM_SHOWWINDOW && wParam && !(GetWindowLongA(Wnd, GWL_STYLE) & WS_CHILD) &&
           ClassOf(Wnd) == FClass) {
@@ -115,19 +130,19 @@ class TPaintCount {
     (Msg == WM_PAINT ? it->Paint : it->Frame) += 1;
     if (Wnd == FForm) FFormPainted = true;
   }
-  static void SeenByAll(HWND Wnd, UINT Msg, WPARAM wParam) {
+  static void SeenByAll(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> lock(Lock());
-    for (TPaintCount* c : Counts()) c->Seen(Wnd, Msg, wParam);
+    for (TPaintCount* c : Counts()) c->Seen(Wnd, Msg, wParam, lParam);
   }
   static LRESULT CALLBACK Sent(int Code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (Code == HC_ACTION) SeenByAll(call->hwnd, call->message, call->wParam);
+    if (Code == HC_ACTION) SeenByAll(call->hwnd, call->message, call->wParam, call->lParam);
     return CallNextHookEx(nullptr, Code, wParam, lParam);
   }
   static LRESULT CALLBACK Taken(int Code, WPARAM wParam, LPARAM lParam) {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (Code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_PAINT)
-      SeenByAll(msg->hwnd, msg->message, msg->wParam);
+      SeenByAll(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     return CallNextHookEx(nullptr, Code, wParam, lParam);
   }
 

@@ -257,8 +257,8 @@ TEST_F(KeeperFixture, ThePreviewersManagerWinksButtonStartsTheKeeper) {
   DWORD keeperPid = 0;
   GetWindowThreadProcessId(dialog, &keeperPid);
   EXPECT_NE(keeperPid, previewer.Pid());
-  HANDLE keeper = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, keeperPid);
-  ASSERT_NE(keeper, nullptr);
+  TProgram keeper(keeperPid);
+  ASSERT_NE(keeper.Info.hProcess, nullptr);
   HWND cancel = Child(dialog, "TButton", "Cancel");
   ASSERT_NE(cancel, nullptr);
   PostMessageA(cancel, BM_CLICK, 0, 0);
@@ -266,11 +266,7 @@ TEST_F(KeeperFixture, ThePreviewersManagerWinksButtonStartsTheKeeper) {
   ASSERT_NE(keeperMain, nullptr);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(keeperMain) != FALSE; }, 10000));
   PostMessageA(keeperMain, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(keeper, 15000) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "the keeper did not end";
-    TerminateProcess(keeper, 1);
-  }
-  CloseHandle(keeper);
+  EXPECT_TRUE(keeper.Ended(15000)) << "the keeper did not end";
   PostMessageA(previewerMain, WM_CLOSE, 0, 0);
   EXPECT_TRUE(previewer.Ended(15000));
 }

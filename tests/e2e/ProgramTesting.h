@@ -39,12 +39,17 @@ struct TProgram {
       ADD_FAILURE() << "cannot start " << exe << ": " << GetLastError();
     for (const auto& [name, value] : Environment) SetEnvironmentVariableA(name.c_str(), nullptr);
   }
+  // A program that another started, ended the same way.
+  explicit TProgram(DWORD Pid) {
+    Info.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, Pid);
+    Info.dwProcessId = Pid;
+  }
   ~TProgram() {
     if (!Info.hProcess) return;
     if (WaitForSingleObject(Info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(Info.hProcess, 1);
     WaitForSingleObject(Info.hProcess, 5000);
     CloseHandle(Info.hProcess);
-    CloseHandle(Info.hThread);
+    if (Info.hThread) CloseHandle(Info.hThread);
   }
   TProgram(const TProgram&) = delete;
   TProgram& operator=(const TProgram&) = delete;

@@ -265,9 +265,9 @@ TEST_F(ProcAlone, TheSystemMenuOpensOnARightClickAndASecondQuickOneClosesTheWind
   EXPECT_TRUE(f->FSysMenu->Items()->Items(1)->Enabled());
   Seen().clear();
   SendMessageA(w, WM_NCRBUTTONDOWN, HTCAPTION, ScreenAt(w, 100, 4));
+  EXPECT_FALSE(f->FTimer->Enabled());  // before a message turn could bring the activation back
   Pump();
   EXPECT_TRUE(Reached(w, WM_CLOSE));
-  EXPECT_FALSE(f->FTimer->Enabled());
   // Elsewhere than on the caption the right button goes on.
   EXPECT_TRUE(PassedOn(w, WM_NCRBUTTONDOWN, HTBORDER, ScreenAt(w, 1, 50)));
 }

@@ -54,17 +54,21 @@ class MessageBoxWatch {
       HWND box = nullptr;
       EnumThreadWindows(FThreadId, Find, LPARAM(&box));
       if (box) {
-        // Seen as it comes up, the box may not hold its texts yet, nor be active: it is read and
-        // answered as a user would, once it is up with both texts (every box of the programs has
-        // both) and active, or as it is after two seconds.
+        // Seen as it comes up, the box may not hold its texts yet, nor be active: it is read once it
+        // is up with both texts (every box of the programs has both) and active, or as it is after
+        // two seconds. It is answered a moment later, as a user would: a box gone within
+        // milliseconds of its activation can see Wine's late focus change for it take the
+        // activation to the desktop afterwards.
         char caption[512] = "", text[512] = "";
         for (int j = 0; j < 200; ++j) {
           GetWindowTextA(box, caption, sizeof caption);
           GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-          GUITHREADINFO gui{sizeof gui};
+          GUITHREADINFO gui{};
+          gui.cbSize = sizeof gui;
           if (*caption && *text && GetGUIThreadInfo(FThreadId, &gui) && gui.hwndActive == box) break;
           Sleep(10);
         }
+        Sleep(50);
         Caption = caption;
         Text = text;
         Icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));

@@ -54,23 +54,26 @@ class MessageBoxWatch {
       HWND box = nullptr;
       EnumThreadWindows(FThreadId, Find, LPARAM(&box));
       if (box) {
-        // Seen as it comes up, the box may not hold its texts yet, nor be active: it is read once it
-        // is up with both texts (every box of the programs has both) and active, or as it is after
-        // two seconds. It is answered a moment later, as a user would: a box gone within
-        // milliseconds of its activation can see Wine's late focus change for it take the
+        // Seen as it comes up, the box may not hold its texts yet, nor be active: its texts are kept
+        // as soon as it shows them (every box of the programs has both), so that a box some other
+        // program's window kept from the activation is read all the same. It is answered once it is
+        // active too, or after two seconds, and then a moment later, as a user would: a box gone
+        // within milliseconds of its activation can see Wine's late focus change for it take the
         // activation to the desktop afterwards.
-        char caption[512] = "", text[512] = "";
-        for (int j = 0; j < 200; ++j) {
+        for (int j = 0; j < 200 && IsWindow(box); ++j) {
+          char caption[512] = "", text[512] = "";
           GetWindowTextA(box, caption, sizeof caption);
           GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+          if (*text) {
+            Caption = caption;
+            Text = text;
+          }
           GUITHREADINFO gui{};
           gui.cbSize = sizeof gui;
           if (*caption && *text && GetGUIThreadInfo(FThreadId, &gui) && gui.hwndActive == box) break;
           Sleep(10);
         }
         Sleep(50);
-        Caption = caption;
-        Text = text;
         Icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));
         Owner = GetWindow(box, GW_OWNER);
         if (FWatchDisabled) OwnerWasDisabled = !IsWindowEnabled(FWatchDisabled);

@@ -50,12 +50,11 @@ void TRezIderFormImpl::DrawSysButton(TWinSysButton* Button, int Frame) {
   const bool icon = d.Action == 3 || d.Action == 11;
   TBitmap* picture = icon ? FIconBitmap.get() : d.Image.get();
   if (!picture || picture->Empty()) return;
-  HDC dc = GetWindowDC(FHandle);
+  TWindowDC dc(FHandle);
   if (icon)
-    DrawStripFrame(dc, Button->FRect, picture, 1, 1, 1);
+    DrawStripFrame(dc.Handle(), Button->FRect, picture, 1, 1, 1);
   else
-    DrawStripFrame(dc, Button->FRect, picture, Frame, d.FrameCount, 1);
-  ReleaseDC(FHandle, dc);
+    DrawStripFrame(dc.Handle(), Button->FRect, picture, Frame, d.FrameCount, 1);
 }
 
 namespace {

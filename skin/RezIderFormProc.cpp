@@ -499,15 +499,12 @@ void TRezIderFormImpl::MeasureItem(TMessage& Message) {
   // A toolkit form without a menu bar (an MDI child) has no toolkit menu to look in: passed on.
   if (FForm && !FMenuBar) return CallDefault(Message);
   if (TMenuItem* own = FForm ? FindBarItem(item->itemID) : nullptr) {
-    HDC dc = GetWindowDC(FHandle);
-    {
-      TMenuCanvas canvas(dc);
-      int width = int(item->itemWidth), height = int(item->itemHeight);
-      MenuItemMeasure(own, canvas.Get(), width, height);
-      item->itemWidth = UINT(std::max(width, 0));
-      item->itemHeight = UINT(std::max(height, 0));
-    }
-    ReleaseDC(FHandle, dc);
+    TWindowDC dc(FHandle);
+    TMenuCanvas canvas(dc.Handle());
+    int width = int(item->itemWidth), height = int(item->itemHeight);
+    MenuItemMeasure(own, canvas.Get(), width, height);
+    item->itemWidth = UINT(std::max(width, 0));
+    item->itemHeight = UINT(std::max(height, 0));
   } else {
     MeasureMenuText(*item);
   }
@@ -518,13 +515,12 @@ void TRezIderFormImpl::MeasureMenuText(MEASUREITEMSTRUCT& Item) {
   // As the item will be drawn: all its text, and the separator's height for separators only.
   const std::string caption = MakeTempMenuItem(FTrackedMenu, Item.itemID).Caption;
   const bool separator = caption == "-";
-  HDC dc = GetWindowDC(FHandle);
   int width = 0;
   {
-    TMenuCanvas canvas(dc);
+    TWindowDC dc(FHandle);
+    TMenuCanvas canvas(dc.Handle());
     width = canvas->TextWidth(separator ? "" : caption);
   }
-  ReleaseDC(FHandle, dc);
   Item.itemWidth = UINT(width + 26 + (FSkinData->MenuItem ? FSkinData->MenuItem->LeftWidth : 0));
   Item.itemHeight = separator ? 8 : Item.itemHeight + 4;
 }

@@ -85,9 +85,9 @@ bool OnlyAltDown() {
 void TMenuBtn::Draw() {
   if (!FBar || !FForm->FHandle || FBar->FBarBitmap->Empty()) return;
   HWND window = FForm->FHandle;
-  HDC dc = GetWindowDC(window);
+  TWindowDC dc(window);
   TCanvas* canvas = FForm->FMenuCanvas.get();
-  canvas->SetHandle(dc);
+  TCanvasLoan loan(*canvas, dc.Handle());
   const RECT& bar = FBar->FBarRect;
   const RECT r{FRect.left, bar.top, FRect.right, bar.bottom};
   const RECT source{r.left - bar.left, 0, r.right - bar.left, r.bottom - r.top};
@@ -100,8 +100,6 @@ void TMenuBtn::Draw() {
   SelectMenuFont(canvas);
   canvas->Font()->SetColor(FEnabled ? FSkinData->MenuBarText : FSkinData->ButtonShadow);
   DrawCenteredText(canvas, FRect, FCaption, true, 2);
-  canvas->SetHandle(nullptr);
-  ReleaseDC(window, dc);
 }
 
 // ---- the bar -------------------------------------------------------------------------------------

@@ -350,12 +350,7 @@ void TSkinControl::PaintStripFrameCanvas(TCanvas* Canvas, const RECT& R, int N, 
 
 void TSkinControl::PaintStripFrameOwnCanvas(HDC DC, const RECT& R, int N, int K, TBitmap* Strip) {
   if (!FCanvas) return PaintStripFrame(DC, R, N, K, Strip);
-  FCanvas->SetHandle(DC);
-  // The shared canvas must not keep a context its owner releases.
-  struct TLetGo {
-    TCanvas* C;
-    ~TLetGo() { C->SetHandle(nullptr); }
-  } letGo{FCanvas};
+  TCanvasLoan loan(*FCanvas, DC);
   DrawStripFrameOn(FCanvas, R, N, K, Strip);
 }
 

@@ -148,13 +148,11 @@ void TSkinTrackBar::DrawThumb(NMCUSTOMDRAW& Draw) {
   }
   TCanvas own;
   TCanvas* canvas = FCanvas ? FCanvas : &own;
-  canvas->SetHandle(Draw.hdc);
+  TCanvasLoan loan(*canvas, Draw.hdc);
   TColor pen = canvas->Pen()->Color();
   canvas->Pen()->SetColor(FSkinData ? FSkinData->ButtonShadow : clBtnShadow);
   canvas->Rectangle(thumb);
   canvas->Pen()->SetColor(pen);
-  // The form's shared canvas must not keep the notification's context.
-  canvas->SetHandle(nullptr);
 }
 
 // ---- Up-down controls ----------------------------------------------------------------------------

@@ -327,6 +327,19 @@ class TCanvas : public TPersistent {
   HGDIOBJ FOldFont = nullptr, FOldBrush = nullptr, FOldPen = nullptr;
 };
 
+// Lends a context to a canvas for one drawing: the canvas lets it go on every path, so a shared
+// canvas never keeps a context its owner releases. Declared after the context's owner.
+class TCanvasLoan {
+ public:
+  TCanvasLoan(TCanvas& Canvas, HDC DC) : FCanvas(Canvas) { FCanvas.SetHandle(DC); }
+  ~TCanvasLoan() { FCanvas.SetHandle(nullptr); }
+  TCanvasLoan(const TCanvasLoan&) = delete;
+  TCanvasLoan& operator=(const TCanvasLoan&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
 // ---- Graphics ----------------------------------------------------------------------------------
 
 class TGraphic : public TPersistent {

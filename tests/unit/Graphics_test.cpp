@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "tk/Graphics.h"
@@ -239,6 +240,16 @@ TEST(Canvas, BorrowedContextIsGivenBackUntouched) {
   c.SetHandle(nullptr);
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
   EXPECT_THROW(c.Handle(), EInvalidOperation);  // a plain canvas has no context of its own
+
+  // A loan that a failing drawing ends lets the context go all the same.
+  try {
+    TCanvasLoan loan(c, dc);
+    c.Handle();
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(c.HandleAllocated());
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
   DeleteDC(dc);
 }
 

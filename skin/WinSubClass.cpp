@@ -10,13 +10,6 @@
 
 namespace {
 
-// A canvas on a borrowed context for the length of one drawing.
-struct TBorrowedCanvas {
-  TCanvas Canvas;
-  explicit TBorrowedCanvas(HDC dc) { Canvas.SetHandle(dc); }
-  ~TBorrowedCanvas() { Canvas.SetHandle(nullptr); }
-};
-
 // Frame K of N of a horizontal strip stretched over R of the target, key colour left out.
 void DrawStripFrameOn(TCanvas* target, const RECT& r, int n, int k, TBitmap* strip) {
   if (r.right < r.left || r.bottom < r.top) return;
@@ -340,8 +333,9 @@ void TSkinControl::DrawElementFrame(HDC DC, const RECT& R, TDataSkinObject* Elem
 }
 
 void TSkinControl::PaintStripFrame(HDC DC, const RECT& R, int N, int K, TBitmap* Strip) {
-  TBorrowedCanvas canvas(DC);
-  DrawStripFrameOn(&canvas.Canvas, R, N, K, Strip);
+  TCanvas canvas;
+  TCanvasLoan loan(canvas, DC);
+  DrawStripFrameOn(&canvas, R, N, K, Strip);
 }
 
 void TSkinControl::PaintStripFrameCanvas(TCanvas* Canvas, const RECT& R, int N, int K, TBitmap* Strip) {

@@ -1,28 +1,50 @@
 # Shared helpers for both builds.
 
-# velloran_discover_tests(NAME ALONE [PROPERTY VALUE...]): ctest lists NAME's cases one by one when
-# it runs, so the build never needs Wine or a display. The cases the GoogleTest filter ALONE names
-# (none when it is empty) need the desktop's activation and pointer to themselves: they run while no
-# other test runs.
-function(velloran_discover_tests name alone)
-  set(discover DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-  if(alone)
-    gtest_discover_tests(${name} ${discover} TEST_FILTER "-${alone}" PROPERTIES TIMEOUT 300 ${ARGN})
-    gtest_discover_tests(${name} ${discover} TEST_FILTER "${alone}" PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
-      ${ARGN})
-  else()
-    gtest_discover_tests(${name} ${discover} PROPERTIES TIMEOUT 300 ${ARGN})
+# velloran_discover_tests(NAME [PROPERTY VALUE...]): ctest lists NAME's cases one by one when it
+# runs, so the build never needs Wine or a display. Under Wine each case takes a desktop of its own
+# (scripts/desktops), so cases run side by side without seeing each other's windows, focus, pointer,
+# mutexes or registry.
+function(velloran_discover_tests name)
+  set(desktop)
+  if(WIN32)
+    set(desktop RESOURCE_GROUPS desktops:1)
   endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${desktop}
+    ${ARGN})
 endfunction()
 
-# velloran_test(NAME SOURCES... LIBS ... [ALONE FILTER]): a GoogleTest executable whose cases ctest
-# lists one by one; the cases ALONE names run alone.
+# velloran_test(NAME SOURCES... LIBS ...): a GoogleTest executable whose cases ctest lists one by one;
+# a native one is built with the sanitizers.
 function(velloran_test name)
-  cmake_parse_arguments(T "" "ALONE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  velloran_discover_tests(${name} "${T_ALONE}")
+  velloran_sanitize(${name})
+  velloran_discover_tests(${name})
 endfunction()
+
+# velloran_test_folder(FUNCTION LIBS...): every NAME_test.cpp of the calling folder is a GoogleTest
+# program made by FUNCTION(NAME SOURCES NAME_test.cpp LIBS LIBS...), unless a NAME_test.cmake beside it says more (it is included instead, with `src`
+# and `name` set). Both are globbed, so a file added later is taken up by the next build, and a
+# NAME_test.cmake without its NAME_test.cpp is an error rather than a test that silently never runs.
+macro(velloran_test_folder function)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB _scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cmake)
+  foreach(_script ${_scripts})
+    string(REGEX REPLACE "\\.cmake$" ".cpp" _source ${_script})
+    if(NOT EXISTS ${_source})
+      message(FATAL_ERROR "${_script} has no ${_source} beside it")
+    endif()
+  endforeach()
+  foreach(src ${_sources})
+    get_filename_component(name ${src} NAME_WE)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+      include(${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+    else()
+      cmake_language(CALL ${function} ${name} SOURCES ${src} LIBS ${ARGN})
+    endif()
+  endforeach()
+endmacro()
 
 # velloran_subdirs(DIR...): adds each folder that has a CMakeLists.txt; a folder's CMakeLists.txt
 # asks `if(WIN32)` for what belongs to one build only.

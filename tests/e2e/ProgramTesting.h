@@ -85,10 +85,13 @@ inline HWND TopWindow(DWORD pid, const std::string& cls, bool visibleOnly) {
   return f.Found;
 }
 
-// Whether condition came true within timeoutMs, asked every 20 ms.
+// Whether condition came true within timeoutMs, asked every 20 ms (the time the asking takes counts).
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 20, Sleep(20))
+  const ULONGLONG until = GetTickCount64() + ULONGLONG(timeoutMs);
+  while (GetTickCount64() < until) {
     if (condition()) return true;
+    Sleep(20);
+  }
   return condition();
 }
 
@@ -141,32 +144,49 @@ inline void ExpectOneTaskbarEntry(DWORD pid, const std::string& title) {
 // A window as a failure names it: its class and title.
 inline std::string Named(HWND wnd) { return ClassOf(wnd) + " \"" + WindowText(wnd) + "\""; }
 
-// The visible top-level windows of process pid but its application window app, named.
-inline std::string ShownBesides(DWORD pid, HWND app) {
-  std::string shown;
+// The visible top-level windows of process pid but its application window app.
+inline std::vector<HWND> ShownBesides(DWORD pid, HWND app) {
+  std::vector<HWND> shown;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD owner = 0;
     GetWindowThreadProcessId(w, &owner);
-    if (owner == pid && w != app && IsWindowVisible(w)) shown += (shown.empty() ? "" : ", ") + Named(w);
+    if (owner == pid && w != app && IsWindowVisible(w)) shown.push_back(w);
   }
   return shown;
 }
 
+// The windows named, for a failure.
+inline std::string Named(const std::vector<HWND>& windows) {
+  std::string names;
+  for (HWND w : windows) names += (names.empty() ? "" : ", ") + Named(w);
+  return names;
+}
+
 // Minimises the program from its main window (as its caption button and system menu ask), checks
 // that every window of the program went with it, restores it from the taskbar entry and checks that
-// the main window came back. Each state is waited for, at most five seconds.
+// every window that was up before and still exists came back. Each state is waited for, at most five
+// seconds.
 inline void MinimiseAndRestore(DWORD pid, HWND main) {
   HWND app = TopWindow(pid, "TApplication", true);
   ASSERT_NE(app, nullptr);
   ASSERT_TRUE(IsWindowVisible(main)) << Named(main);
+  const std::vector<HWND> before = ShownBesides(pid, app);
   PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(WaitFor([&] { return IsIconic(app) && ShownBesides(pid, app).empty(); }, 5000))
-      << "minimised: " << bool(IsIconic(app)) << ", still shown: " << ShownBesides(pid, app);
+      << "minimised: " << bool(IsIconic(app)) << ", still shown: " << Named(ShownBesides(pid, app));
   // What the taskbar entry asks for when it is clicked.
   PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitFor([&] { return !IsIconic(app) && IsWindowVisible(main); }, 5000))
-      << "restored: " << !IsIconic(app) << ", " << Named(main)
-      << (IsWindowVisible(main) ? " shown" : " hidden") << ", shown: " << ShownBesides(pid, app);
+  std::vector<HWND> missing;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        missing.clear();
+        for (HWND w : before)
+          if (IsWindow(w) && !IsWindowVisible(w)) missing.push_back(w);
+        return !IsIconic(app) && missing.empty();
+      },
+      5000))
+      << "restored: " << !IsIconic(app) << ", not back: " << Named(missing)
+      << ", shown: " << Named(ShownBesides(pid, app));
 }
 
 inline BOOL CALLBACK FindUnpainted(HWND wnd, LPARAM lp) {

@@ -1,4 +1,4 @@
-// Test programs run side by side on one desktop: what a test looks for there must be its own.
+// Finding a test's own windows: those of its thread, whatever else the program has up.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +28,7 @@ inline TThreadWindowSearch SearchThreadWindows(const char* Class, DWORD Thread) 
 }
 
 // A visible top-level window of that class of the thread (the calling one by default), or none;
-// another program's windows do not count.
+// the program's other windows do not count.
 inline HWND ThreadWindow(const char* Class, DWORD Thread = GetCurrentThreadId()) {
   return SearchThreadWindows(Class, Thread).Found;
 }

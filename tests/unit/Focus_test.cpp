@@ -1,6 +1,4 @@
-// What depends on the one desktop every test shares: activation, keyboard focus and the mouse
-// pointer. These cases run alone (see Focus_test.cmake), as other programs' windows would take
-// the focus or stand under the pointer.
+// Activation, keyboard focus and the mouse pointer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,8 +28,6 @@ using FocusFixture = FormFixture<Tfrm_Focus>;
 }  // namespace
 
 TEST_F(FocusFixture, WindowedControlGetsMouseEnterThenLeaveWhenThePointerGoes) {
-  // Away from other tests' windows and on top: the system tracks what is really under the pointer.
-  Form->FormStyle = fsStayOnTop;
   Form->SetBounds(520, 380, 100, 80);
   auto* c = new TFocusProbe(Form);
   c->SetParent(Form);

@@ -30,20 +30,13 @@ inline int GdiObjectCount() {
   return most - int(made.size());
 }
 
-// Twenty cycles leave no GDI object behind. A loss in any cycle shows in every batch of them; the
-// system may keep an object or two once for good (when another program taking the desktop's
-// activation makes the windows repaint meanwhile), so a batch that left some is followed by a
-// second, which must leave none.
+// Twenty cycles leave no GDI object behind; the first, made before counting, may leave what the
+// system keeps once for good.
 inline void ExpectCyclesLeaveNoGdiObject(const std::function<void()>& Cycle) {
-  auto batch = [&] {
-    const int before = GdiObjectCount();
-    for (int i = 0; i < 20; ++i) Cycle();
-    return GdiObjectCount() - before;
-  };
-  const int first = batch();
-  if (first != 0) {
-    EXPECT_EQ(batch(), 0) << "the first batch left " << first;
-  }
+  Cycle();
+  const int before = GdiObjectCount();
+  for (int i = 0; i < 20; ++i) Cycle();
+  EXPECT_EQ(GdiObjectCount() - before, 0);
 }
 
 // Pixel (x, y) of a 24- or 32-bit bitmap, read from its scan line.

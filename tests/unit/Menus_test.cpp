@@ -15,7 +15,6 @@ class MenusTk : public testing::Test {
   void TearDown() override { delete Form; }
   TMenusTestForm* Form = nullptr;
 };
-class MenusAlone : public MenusTk {};
 
 TEST_F(MenusTk, TheDescriptionNestsTheItemsAndTheWindowShowsTheMainMenu) {
   ASSERT_EQ(Form->Menu(), Form->MainMenu1);
@@ -128,7 +127,7 @@ TEST_F(MenusTk, TheMainMenuOutlivesTheWindowAndAGoneMenuLeavesTheForm) {
   EXPECT_FALSE(IsMenu(menu));
 }
 
-TEST_F(MenusAlone, ARightClickShowsTheControlsPopupMenuAndTheChoiceRunsItsClick) {
+TEST_F(MenusTk, ARightClickShowsTheControlsPopupMenuAndTheChoiceRunsItsClick) {
   HWND panel = Form->Panel1->Handle();
   RECT r{};
   GetWindowRect(panel, &r);

@@ -24,8 +24,7 @@ class TSkinHost : public TComponent {
   using TComponent::TComponent;
 };
 
-// Each test loads skins with its own temporary folder, so it can see what a load leaves there
-// while other test programs run beside it.
+// Each test loads skins with its own temporary folder, so it sees what its own loads leave there.
 class SkinDataTest : public ::testing::Test {
  protected:
   void SetUp() override {

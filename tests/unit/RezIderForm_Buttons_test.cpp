@@ -38,8 +38,6 @@ class Buttons : public FormTest {
   }
   TRezIderFormImpl* FForm = nullptr;
 };
-// A tracked menu ends when another program takes the desktop's activation: these run alone.
-class ButtonsAlone : public Buttons {};
 
 TEST_F(Buttons, VisibilityCodesFollowTheWindowsStateAndBoxes) {
   Painted();
@@ -226,7 +224,7 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
-TEST_F(ButtonsAlone, TheIconButtonOpensTheSystemMenuBelowAndRightOfTheRelease) {
+TEST_F(Buttons, TheIconButtonOpensTheSystemMenuBelowAndRightOfTheRelease) {
   Painted();
   TWinSysButton* icon = Button(3);
   ASSERT_NE(icon, nullptr);

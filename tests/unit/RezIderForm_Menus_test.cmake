@@ -5,5 +5,4 @@ add_executable(RezIderForm_Menus_test ${CMAKE_CURRENT_SOURCE_DIR}/RezIderForm_Me
 target_link_libraries(RezIderForm_Menus_test PRIVATE ${UNIT_LIBS} GTest::gtest GTest::gtest_main)
 target_compile_definitions(RezIderForm_Menus_test PRIVATE TEST_SKIN_DIR="${CMAKE_SOURCE_DIR}/skins/test")
 velloran_forms(RezIderForm_Menus_test FORMS ${CMAKE_CURRENT_SOURCE_DIR}/MenusTest.dfm)
-# Tracked menus need the desktop's activation and pointer to themselves.
-velloran_discover_tests(RezIderForm_Menus_test "SkinnedMenusAlone.*")
+velloran_discover_tests(RezIderForm_Menus_test)

@@ -52,7 +52,6 @@ class SkinnedMenus : public MenuFormTest {
   TMenusTestForm* F = nullptr;
   TRezIderFormImpl* S = nullptr;
 };
-class SkinnedMenusAlone : public SkinnedMenus {};
 
 int CountColour(HDC DC, const RECT& R, COLORREF C) {
   int n = 0;
@@ -199,7 +198,7 @@ TEST_F(SkinnedMenus, ItemsAreDrawnFromTheSkinWithTheirImages) {
   EXPECT_EQ(PixelAt(target, 76, 11), Colour(testskin::tpMenuItem, 4));
 }
 
-TEST_F(SkinnedMenusAlone, ThePointerOpensAnItemAndKeysMoveOnAndChooseReachingOnClick) {
+TEST_F(SkinnedMenus, ThePointerOpensAnItemAndKeysMoveOnAndChooseReachingOnClick) {
   SkinIt();
   HWND w = F->Handle();
   // The pointer's click on File; the first item comes selected; Right goes on to View, whose first
@@ -211,7 +210,7 @@ TEST_F(SkinnedMenusAlone, ThePointerOpensAnItemAndKeysMoveOnAndChooseReachingOnC
   EXPECT_FALSE(S->FMenuTracking);
 }
 
-TEST_F(SkinnedMenusAlone, OnlyTheMainMenusOwnOrderTurnsTheBarAndSwapsTheArrowsForTheMenuAndTheSwitching) {
+TEST_F(SkinnedMenus, OnlyTheMainMenusOwnOrderTurnsTheBarAndSwapsTheArrowsForTheMenuAndTheSwitching) {
   HWND w = F->Handle();
   SetWindowLongA(w, GWL_EXSTYLE, GetWindowLongA(w, GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
   SkinIt();
@@ -260,7 +259,7 @@ TEST_F(SkinnedMenus, TheSelectionFindsTheToolkitItemBySubMenuOrCommand) {
   EXPECT_EQ(TakePostedClicks(w), 1);
 }
 
-TEST_F(SkinnedMenusAlone, AControlsPopupMenuIsDrawnFromTheSkinAndItsChoiceReachesOnClick) {
+TEST_F(SkinnedMenus, AControlsPopupMenuIsDrawnFromTheSkinAndItsChoiceReachesOnClick) {
   SkinIt();
   HWND panel = F->Panel1->Handle();
   RECT r{};

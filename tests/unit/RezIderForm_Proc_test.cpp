@@ -17,8 +17,6 @@ class Proc : public FormTest {
     return Reached(w, msg);
   }
 };
-// A tracked menu ends when another program takes the desktop's activation: these run alone.
-class ProcAlone : public Proc {};
 
 TEST_F(Proc, TheSkinnedQueryIsAnsweredBeforeActivationAndWithoutFullSkin) {
   HWND a = Window("A");
@@ -251,7 +249,7 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
-TEST_F(ProcAlone, TheSystemMenuOpensOnARightClickAndASecondQuickOneClosesTheWindow) {
+TEST_F(Proc, TheSystemMenuOpensOnARightClickAndASecondQuickOneClosesTheWindow) {
   HWND w = Window();
   TRezIderFormImpl* f = Skin(w);
   MenuOf = f;
@@ -341,7 +339,6 @@ class Menus : public FormTest {
   }
   HMENU FSub = nullptr;
 };
-class MenusAlone : public Menus {};
 
 TEST_F(Menus, MakingAMenuOwnerDrawnReachesItsNestedMenus) {
   HWND w = WithMenu();
@@ -449,7 +446,7 @@ TEST_F(Menus, MenuItemsKnownByHandleAreDrawnFromTheSkin) {
 }
 
 // The shown system menu's first item as the skin drew it, read from the context it was drawn
-// into: whether it was selected (the shared pointer may rest on it) and its colour near the right.
+// into: whether it was selected and its colour near the right.
 struct {
   bool Drawn = false, Selected = false;
   RECT R{};
@@ -463,7 +460,7 @@ void CALLBACK CloseMenuOnceDrawn(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
-TEST_F(MenusAlone, TheSkinnedSystemMenuIsOwnerDrawnFromTheSkin) {
+TEST_F(Menus, TheSkinnedSystemMenuIsOwnerDrawnFromTheSkin) {
   HWND w = Window();
   TRezIderFormImpl* f = Skin(w);
   SendMessageA(w, WM_NCACTIVATE, TRUE, 0);
@@ -475,6 +472,7 @@ TEST_F(MenusAlone, TheSkinnedSystemMenuIsOwnerDrawnFromTheSkin) {
   };
   FirstItem = {};
   MenuTicks = 0;
+  SetCursorPos(900, 900);  // away from the menu, which opens at (100, 100)
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMenuOnceDrawn);
   f->FLastSysMenuTick = GetTickCount() - f->FDoubleClickTime - 1000;
   f->ShowSysMenu({100, 100});
@@ -483,7 +481,8 @@ TEST_F(MenusAlone, TheSkinnedSystemMenuIsOwnerDrawnFromTheSkin) {
   // Measured by the item's own measure plus the skin's room, and drawn with the MenuItem element.
   EXPECT_GT(FirstItem.R.right - FirstItem.R.left, 35);
   EXPECT_GT(FirstItem.R.bottom - FirstItem.R.top, 0);
-  EXPECT_EQ(FirstItem.Pixel, Colour(testskin::tpMenuItem, FirstItem.Selected ? 4 : 1));
+  EXPECT_FALSE(FirstItem.Selected);
+  EXPECT_EQ(FirstItem.Pixel, Colour(testskin::tpMenuItem, 1));
 }
 
 }  // namespace
@@ -524,7 +523,7 @@ void CALLBACK DestroyUnderMenu(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
-TEST_F(ProcAlone, AWindowThatGoesWhileItsSystemMenuIsUpLetsTheMenuEnd) {
+TEST_F(Proc, AWindowThatGoesWhileItsSystemMenuIsUpLetsTheMenuEnd) {
   HWND w = Window();
   TRezIderFormImpl* f = Skin(w);
   GoingWindow = w;

@@ -40,22 +40,18 @@ inline const std::vector<uint8_t>& TestSkinArchive() {
 inline COLORREF Colour(int picture, int frame) { return testskin::TestSkinColour(picture, frame); }
 
 // Runs While once the popup menu is open (from a thread timer the menu's own loop dispatches),
-// then closes the menu. Other test programs on the same display can take the pointer or the
-// foreground and close the menu before the timer comes; then the menu is opened again.
+// then closes the menu; false when the menu ended before While ran.
 class TMenuRun {
  public:
   static bool Track(HMENU Menu, HWND Owner, std::function<void()> While, int x = 100, int y = 100) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      Pending() = While;
-      SetForegroundWindow(Owner);
-      UINT_PTR timer = SetTimer(nullptr, 0, 20, &TMenuRun::Tick);
-      TrackPopupMenu(Menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, Owner, nullptr);
-      KillTimer(nullptr, timer);
-      const bool ran = !Pending();
-      Pending() = nullptr;
-      if (ran) return true;
-    }
-    return false;
+    Pending() = While;
+    SetForegroundWindow(Owner);
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, &TMenuRun::Tick);
+    TrackPopupMenu(Menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, Owner, nullptr);
+    KillTimer(nullptr, timer);
+    const bool ran = !Pending();
+    Pending() = nullptr;
+    return ran;
   }
 
  private:

@@ -3,5 +3,5 @@
 velloran_test(RezIderMenu_Bar_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/RezIderMenu_Bar_test.cpp
           ${CMAKE_SOURCE_DIR}/tools/skinpack/LZHPack.cpp ${CMAKE_SOURCE_DIR}/tools/skinpack/SkinPack.cpp
-  LIBS ${UNIT_LIBS} ALONE "BarAlone.*")
+  LIBS ${UNIT_LIBS})
 target_compile_definitions(RezIderMenu_Bar_test PRIVATE TEST_SKIN_DIR="${CMAKE_SOURCE_DIR}/skins/test")

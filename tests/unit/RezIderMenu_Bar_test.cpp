@@ -77,10 +77,6 @@ class Bar : public MenuFormTest {
   TRezIderFormImpl* FForm = nullptr;
 };
 
-// Cases that need the desktop's activation and pointer to themselves (tracked menus end when
-// another window takes the activation): run alone.
-class BarAlone : public Bar {};
-
 int CountColour(HWND w, const RECT& r, COLORREF c) {
   HDC dc = GetWindowDC(w);
   int n = 0;
@@ -171,7 +167,7 @@ TEST_F(Bar, AChangedMenuIsScannedAgainWhenTheSkinUpdatesMenus) {
 
 // ---- painting ------------------------------------------------------------------------------------
 
-TEST_F(BarAlone, TheBarShowsTheActiveOrInactiveFrameOfTheMenuBarPicture) {
+TEST_F(Bar, TheBarShowsTheActiveOrInactiveFrameOfTheMenuBarPicture) {
   TRezIderMenuBar* bar = Skinned(true);
   const SIZE s = WindowSize(FWindow);
   const int y = kTop + FForm->FMenuBarHeight / 2;
@@ -227,7 +223,7 @@ TEST_F(Bar, ABareWindowsBarReadsLeftToRightWhateverTheWindowsStyles) {
   EXPECT_EQ(PostedClick(FForm), b[1].get());
 }
 
-TEST_F(BarAlone, AnMdiFramesBarShowsTheMaximisedChildsButtons) {
+TEST_F(Bar, AnMdiFramesBarShowsTheMaximisedChildsButtons) {
   static const bool registered = [] {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefMDIChildProcA;
@@ -262,7 +258,7 @@ TEST_F(BarAlone, AnMdiFramesBarShowsTheMaximisedChildsButtons) {
   SendMessageA(client, WM_MDIDESTROY, WPARAM(child), 0);
 }
 
-TEST_F(BarAlone, AHotOrPressedItemIsFramedAndANormalOneIsNot) {
+TEST_F(Bar, AHotOrPressedItemIsFramedAndANormalOneIsNot) {
   TRezIderMenuBar* bar = Skinned();
   TMenuBtn* item = bar->FButtons[1].get();
   const RECT r = item->FRect;
@@ -288,9 +284,8 @@ TEST_F(Bar, ThePointerFindsItemsWithACaptionOnly) {
   EXPECT_EQ(bar->ItemAtPoint({b[1]->FRect.left + 2, b[1]->FRect.top + 2}), b[1].get());
   EXPECT_EQ(bar->ItemAtPoint({b[3]->FRect.left, b[3]->FRect.top + 2}), b[4].get());
   EXPECT_EQ(bar->ItemAtPoint({b[4]->FRect.right + 5, b[4]->FRect.top + 2}), nullptr);
-  // Through the window: a pointer move over an item of the active window makes it hot (another
-  // program may have taken the desktop's activation meanwhile).
-  SendMessageA(FWindow, WM_NCACTIVATE, TRUE, 0);
+  // Through the window: a pointer move over an item of the active window makes it hot.
+  ASSERT_EQ(GetActiveWindow(), FWindow);
   SendMessageA(FWindow, WM_NCMOUSEMOVE, HTMENU, ScreenAt(FWindow, b[0]->FRect.left + 3, b[0]->FRect.top + 3));
   EXPECT_EQ(FForm->FCurrentObject, b[0].get());
   EXPECT_EQ(b[0]->FState, nsHot);
@@ -385,11 +380,11 @@ void ExpectLevelKeys(TRezIderMenuBar* Bar, WPARAM Into, WPARAM OutOf) {
   EXPECT_EQ(Steps[6].Tracked, GetSubMenu(Bar->FMenuHandle, 0));
 }
 
-TEST_F(BarAlone, RightOnASubMenuItemOpensThatLevelAndLeftInsideItClosesIt) {
+TEST_F(Bar, RightOnASubMenuItemOpensThatLevelAndLeftInsideItClosesIt) {
   ExpectLevelKeys(Skinned(), VK_RIGHT, VK_LEFT);
 }
 
-TEST_F(BarAlone, AClickOpensTheSubMenuUnderTheItemWithTheHookAndGivesItBackAfter) {
+TEST_F(Bar, AClickOpensTheSubMenuUnderTheItemWithTheHookAndGivesItBackAfter) {
   TRezIderMenuBar* bar = Skinned();
   RECT popup{};
   Drive(bar, 0, {[&] {
@@ -418,7 +413,7 @@ TEST_F(BarAlone, AClickOpensTheSubMenuUnderTheItemWithTheHookAndGivesItBackAfter
   EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
 }
 
-TEST_F(BarAlone, AnItemShowsPressedOnlyWhileItsMenuIsOpen) {
+TEST_F(Bar, AnItemShowsPressedOnlyWhileItsMenuIsOpen) {
   TRezIderMenuBar* bar = Skinned();
   TMenuBtn* file = bar->FButtons[0].get();
   RECT w{};
@@ -432,7 +427,7 @@ TEST_F(BarAlone, AnItemShowsPressedOnlyWhileItsMenuIsOpen) {
   EXPECT_NE(WindowPixel(FWindow, file->FRect.left + 3, file->FRect.top), NamedColour("ButtonHilight"));
 }
 
-TEST_F(BarAlone, ArrowKeysSwitchToTheNeighboursAndWrapAroundTheEnds) {
+TEST_F(Bar, ArrowKeysSwitchToTheNeighboursAndWrapAroundTheEnds) {
   TRezIderMenuBar* bar = Skinned();
   HWND w = FWindow;
   // Right from File opens Edit, Left goes back to File; Left from File wraps to the last item,
@@ -454,30 +449,27 @@ TEST_F(BarAlone, ArrowKeysSwitchToTheNeighboursAndWrapAroundTheEnds) {
   EXPECT_EQ(Steps[3].Tracked, GetSubMenu(FMenu, 0));
 }
 
-TEST_F(BarAlone, ThePointerMovingOntoAnotherItemSwitchesToIt) {
+TEST_F(Bar, ThePointerMovingOntoAnotherItemSwitchesToIt) {
   TRezIderMenuBar* bar = Skinned();
   RECT w{};
   GetWindowRect(FWindow, &w);
   const RECT edit = bar->FButtons[1]->FRect;
-  // Other programs on the shared desktop may move the pointer too: the move is made again while
-  // the first item is still open.
   auto move = [&] {
-    if (MenuTrack.MenuTrackIndex != 0) return;
     SetCursorPos(w.left + edit.left + 4, w.top + edit.top + 4);
     PostMessageA(PopupWindow() ? PopupWindow() : FWindow, WM_MOUSEMOVE, 0, 0);
   };
   // The pointer rests elsewhere when the menu opens: a move to where it was then is no move.
   SetCursorPos(w.left + 200, w.top + 150);
-  Drive(bar, 0, {move, move, move, [] {}});
+  Drive(bar, 0, {move, [] {}});
   ASSERT_TRUE(Finished);
-  ASSERT_GE(Steps.size(), 4u);
+  ASSERT_EQ(Steps.size(), 3u);
   EXPECT_EQ(Steps[0].Index, 0);
   EXPECT_EQ(Steps.back().Index, 1);
   EXPECT_EQ(Steps.back().Tracked, GetSubMenu(FMenu, 1));
   EXPECT_EQ(Steps.back().Levels, 1);
 }
 
-TEST_F(BarAlone, PassingOntoAnItemWithoutSubMenuClosesTheOpenMenuAndOnlyAClickRunsIt) {
+TEST_F(Bar, PassingOntoAnItemWithoutSubMenuClosesTheOpenMenuAndOnlyAClickRunsIt) {
   TRezIderMenuBar* bar = Skinned();
   TMenuBtn* help = bar->FButtons[2].get();
   RECT w{};
@@ -513,7 +505,7 @@ TEST_F(BarAlone, PassingOntoAnItemWithoutSubMenuClosesTheOpenMenuAndOnlyAClickRu
   EXPECT_EQ(LastCommand(), WPARAM(idAbout));
 }
 
-TEST_F(BarAlone, ADisabledItemRunsAndOpensNothingByClickAcceleratorOrArrowKey) {
+TEST_F(Bar, ADisabledItemRunsAndOpensNothingByClickAcceleratorOrArrowKey) {
   TRezIderMenuBar* bar = Skinned();
   EnableMenuItem(FMenu, 2, MF_BYPOSITION | MF_GRAYED);
   bar->RebuildMenu(FMenu);
@@ -535,7 +527,7 @@ TEST_F(BarAlone, ADisabledItemRunsAndOpensNothingByClickAcceleratorOrArrowKey) {
   EXPECT_EQ(LastCommand(), 0u);
 }
 
-TEST_F(BarAlone, AWindowDestroyedWhileItsMenuIsTrackedLeavesNoHookOrTrackingBehind) {
+TEST_F(Bar, AWindowDestroyedWhileItsMenuIsTrackedLeavesNoHookOrTrackingBehind) {
   TRezIderMenuBar* bar = Skinned();
   HWND w = FWindow;
   Drive(bar, 0, {[&] { DestroyWindow(w); }, [] {}});

@@ -387,6 +387,11 @@ TEST_F(MainWindow, RefillingATreeWithASelectionStartsItAfresh) {
 TEST_F(MainWindow, RightButtonMessagesNeverReachAnyWindow) {
   Tfrm_Main* f = Create(ScenarioBase("rbutton", {}));
   f->Show();
+  // The pointer rests off the form, so it adds no moves of its own.
+  RECT r;
+  GetWindowRect(f->Handle(), &r);
+  SetCursorPos(r.right + 20, r.bottom + 20);
+  Application->ProcessMessages();
   std::vector<UINT> seen;
   struct TRecorder {
     std::vector<UINT>* Seen;
@@ -408,8 +413,6 @@ TEST_F(MainWindow, RightButtonMessagesNeverReachAnyWindow) {
   Application->ProcessMessages();
   f->tvWinks->WindowProc = recorder.Old;
 
-  // The real pointer, wherever it is on the shared desktop, may add moves of its own.
-  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
   EXPECT_EQ(seen, std::vector<UINT>{WM_MOUSEMOVE});
   EXPECT_EQ(f->tvWinks->Selected(), selected);
 
@@ -572,9 +575,8 @@ TEST(VelloranMainForm, CaptionButtonAndSystemMenuMinimiseTheProgramAndItsTaskbar
     Application->ProcessMessages();
     EXPECT_FALSE(IsIconic(app));
     EXPECT_TRUE(IsWindowVisible(main));
-    // The empty application window keeps no activation: it goes on to the main form (none is
-    // active while another program holds the foreground).
-    EXPECT_NE(GetActiveWindow(), app);
+    // The empty application window keeps no activation: it goes on to the main form.
+    EXPECT_EQ(GetActiveWindow(), main);
     EXPECT_EQ(skinned->FShowState, ssNormal);  // its skinned frame is painted again
   };
 
@@ -605,8 +607,6 @@ TEST(VelloranMainForm, CaptionButtonAndSystemMenuMinimiseTheProgramAndItsTaskbar
 
 // ---- The first showing ------------------------------------------------------------------------------
 
-// Alone in its process and on the desktop: another program taking the activation would paint the
-// frame again.
 TEST(VelloranFirstShowing, EveryWindowOfTheMainWindowPaintsOnce) {
   standins_testing::OwnSettings settings;
   RegisterVelloranClasses();

@@ -145,21 +145,12 @@ class SkinControlTest : public testing::Test {
   std::unique_ptr<TBitmap> Picture(TSkinControl* skin, HWND wnd) {
     return Painted(skin, wnd, RGB(255, 255, 255));
   }
-  // The same with the pointer at Where on the screen. The pointer is the desktop's, and tests
-  // running beside this one move it too: painted again until it stayed where it was put all through
-  // the painting (for at most two seconds).
+  // The same with the pointer at Where on the screen.
   std::unique_ptr<TBitmap> PictureWithPointerAt(TSkinControl* skin, HWND wnd, POINT Where) {
-    auto there = [Where] {
-      POINT now{};
-      return GetCursorPos(&now) && now.x == Where.x && now.y == Where.y;
-    };
-    for (int waited = 0; waited < 2000; waited += 10, Sleep(10)) {
-      SetCursorPos(Where.x, Where.y);
-      if (!there()) continue;
-      auto picture = Picture(skin, wnd);
-      if (there()) return picture;
-    }
-    ADD_FAILURE() << "the pointer did not stay at " << Where.x << ", " << Where.y;
+    SetCursorPos(Where.x, Where.y);
+    POINT now{};
+    EXPECT_TRUE(GetCursorPos(&now) && now.x == Where.x && now.y == Where.y)
+        << "the pointer is not at " << Where.x << ", " << Where.y;
     return Picture(skin, wnd);
   }
 

@@ -140,10 +140,9 @@ TEST_F(ButtonTest, BarePushButtonPostsItsCommandOnReleaseOnly) {
   ASSERT_EQ(Commands.size(), 1u);
   EXPECT_EQ(Commands[0].first, WPARAM(42));
   EXPECT_EQ(Commands[0].second, LPARAM(button));
-  // It is painted from the skin: its middle shows the hot frame while it has the focus (another
-  // program's window may have taken the desktop's focus meanwhile).
-  const COLORREF middle = Middle(skin, button);
-  EXPECT_EQ(middle, ButtonFrame(skin->FFocused ? 4 : 1));
+  // It is painted from the skin: its middle shows the focused frame, as the click gave it the focus.
+  EXPECT_TRUE(skin->FFocused);
+  EXPECT_EQ(Middle(skin, button), ButtonFrame(4));
   delete skin;
   DestroyWindow(parent);
 }
@@ -447,21 +446,14 @@ TEST_F(BitButtonTest, TheButtonsOwnFaceNeverShowsWhenTabFocusesItOrTheSpaceBarPr
     PostMessageA(to, msg, vk, 1);
     Application->ProcessMessages();
   };
-  // Another test program on the display can take the focus away meanwhile: then again.
-  bool pressed = false;
-  for (int attempt = 0; attempt < 10 && !(clicks == 1 && pressed && GetFocus() == w); ++attempt) {
-    clicks = 0;
-    SetForegroundWindow(Form->Handle());
-    SetFocus(FOther->Handle());
-    key(FOther->Handle(), WM_KEYDOWN, VK_TAB);
-    key(FOther->Handle(), WM_KEYUP, VK_TAB);
-    if (GetFocus() != w) continue;
-    key(w, WM_KEYDOWN, VK_SPACE);
-    pressed = skin->FMouseState & msPressed;
-    key(w, WM_KEYUP, VK_SPACE);
-  }
+  SetForegroundWindow(Form->Handle());
+  SetFocus(FOther->Handle());
+  key(FOther->Handle(), WM_KEYDOWN, VK_TAB);
+  key(FOther->Handle(), WM_KEYUP, VK_TAB);
   ASSERT_EQ(GetFocus(), w);
-  EXPECT_TRUE(pressed);
+  key(w, WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(skin->FMouseState & msPressed, msPressed);
+  key(w, WM_KEYUP, VK_SPACE);
   EXPECT_EQ(clicks, 1);
   UpdateWindow(w);
   EXPECT_EQ(b->OwnFaces, 0);

@@ -39,6 +39,16 @@ TSkinManagerLink* ManagerLink(bool Create) {
 
 TSkinManagerLink* NoManager(bool) { return nullptr; }
 
+// One window's part of a switch: a failure ends that part alone, and is kept for the report.
+template <class F>
+void Attempt(std::vector<std::exception_ptr>& Failures, F&& Step) {
+  try {
+    Step();
+  } catch (...) {
+    Failures.push_back(std::current_exception());
+  }
+}
+
 // The module's finalisation, at the end of the program: the manager goes, and none is made again.
 void Finalize() {
   SkinManagerLink = NoManager;
@@ -172,22 +182,17 @@ void TSkinManage::SkinToolkitForm(TCustomForm* Form) {
   SkinWindow(window);
 }
 
-std::vector<std::exception_ptr> TSkinManage::SkinFormsOnTimer(TComponent* OnlyOwner) {
+void TSkinManage::SkinFormsOnTimer(const TSkinData* S, std::vector<std::exception_ptr>& Failures) {
   TForcedScope forced(FForced);
-  std::vector<std::exception_ptr> failures;
+  const bool own = S->SkinFormtype == sfOnlyThisForm;
   for (int i = Screen ? Screen->FormCount() : 0; i-- > 0;) {
     if (i >= Screen->FormCount()) continue;
     TCustomForm* form = Screen->Forms(i);
-    if (OnlyOwner && form != OnlyOwner) continue;
+    if (own && form != S->Owner()) continue;
     // A form whose takeover fails is plain again (SkinWindow gave it back); the others are skinned.
-    try {
-      SkinToolkitForm(form);
-    } catch (...) {
-      failures.push_back(std::current_exception());
-    }
-    if (OnlyOwner) break;
+    Attempt(Failures, [&] { SkinToolkitForm(form); });
+    if (own) break;
   }
-  return failures;
 }
 
 TSkinData* TSkinManage::FindSkinData(HWND Window) {
@@ -407,7 +412,7 @@ void TSkinManage::TimerTick(TObject*) {
     case saSkinOn:
       Enabled = true;
       if (!own) PurgeForms();
-      failures = SkinFormsOnTimer(own ? s->Owner() : nullptr);
+      SkinFormsOnTimer(s, failures);
       break;
     case saSkinOff:
       Enabled = false;

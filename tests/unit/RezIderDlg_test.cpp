@@ -628,7 +628,10 @@ TEST_F(TimerActionTest, ATakeoverFailingInSkinOnIsGivenBackReportedOnceAndTheOth
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TimerActionTest, SkinOnForAFormsOwnComponentSkinsOnlyThatForm) {
+TEST_F(TimerActionTest, SkinOnForAFormsOwnComponentSkinsOnlyThatFormAndNothingWithoutOne) {
+  Run(Data(sfOnlyThisForm), saSkinOn);
+  EXPECT_TRUE(M->Enabled);
+  EXPECT_TRUE(Log().empty());
   TSkinData* own = Data(sfOnlyThisForm, A);
   Run(own, saSkinOn);
   EXPECT_TRUE(M->Enabled);

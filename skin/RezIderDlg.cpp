@@ -379,12 +379,12 @@ void TSkinManage::SkinOwnerForm(TComponent* Owner) {
 }
 
 void TSkinManage::UnskinAndFree(TRezIderForm* Form) {
+  // Its destructor takes it off the list, and puts back what a failed give-back still holds.
+  std::unique_ptr<TRezIderForm> owned(Form);
   if (Form->FState != fsGone && IsWindow(Form->FHandle)) {
     Form->UnskinForm();
     TRezIderForm::RepaintWindow(Form->FHandle);
   }
-  ForgetForm(Form);
-  delete Form;
 }
 
 void TSkinManage::TimerTick(TObject*) {
@@ -407,6 +407,8 @@ void TSkinManage::TimerTick(TObject*) {
     TRezIderForm* f = FindForm(Window);
     return f && f->FSkinData == s && f->FState != fsGone ? f : nullptr;
   };
+  // A window that fails its part is left to itself; the others go on, and the action ends as it
+  // does without a failure.
   std::vector<std::exception_ptr> failures;
   switch (FPendingAction) {
     case saSkinOn:
@@ -420,7 +422,7 @@ void TSkinManage::TimerTick(TObject*) {
       for (size_t i = FForms.size(); i-- > 0;) {
         if (i >= FForms.size()) continue;
         if (own && FForms[i]->FSkinData != s) continue;
-        UnskinAndFree(FForms[i]);
+        Attempt(failures, [&] { UnskinAndFree(FForms[i]); });
         if (own) break;
       }
       break;
@@ -428,12 +430,13 @@ void TSkinManage::TimerTick(TObject*) {
       PurgeForms();
       const std::vector<HWND> windows = windowsOf();
       for (HWND w : windows)
-        if (TRezIderForm* f = listed(w)) {
-          f->FreeNCObjects();
-          f->LoadSkinParts();
-        }
+        if (TRezIderForm* f = listed(w))
+          Attempt(failures, [&] {
+            f->FreeNCObjects();
+            f->LoadSkinParts();
+          });
       for (HWND w : windows)
-        if (TRezIderForm* f = listed(w)) f->RefreshSkin();
+        if (TRezIderForm* f = listed(w)) Attempt(failures, [&] { f->RefreshSkin(); });
       break;
     }
     case saPurge:
@@ -445,7 +448,7 @@ void TSkinManage::TimerTick(TObject*) {
   // Cleared first: the handler may ask for the next switch, which must not be lost.
   FPendingSkinData = nullptr;
   s->DoSkinChanged();
-  // Each takeover that failed is reported once the action is done, as at activation.
+  // Each failure is reported once the action is done, as at activation.
   for (const std::exception_ptr& failure : failures) {
     try {
       std::rethrow_exception(failure);

@@ -39,6 +39,16 @@ TSkinManagerLink* ManagerLink(bool Create) {
 
 TSkinManagerLink* NoManager(bool) { return nullptr; }
 
+// One window's part of a switch: a failure ends that part alone, and is kept for the report.
+template <class F>
+void Attempt(std::vector<std::exception_ptr>& Failures, F&& Step) {
+  try {
+    Step();
+  } catch (...) {
+    Failures.push_back(std::current_exception());
+  }
+}
+
 // The module's finalisation, at the end of the program: the manager goes, and none is made again.
 void Finalize() {
   SkinManagerLink = NoManager;
@@ -172,22 +182,17 @@ void TSkinManage::SkinToolkitForm(TCustomForm* Form) {
   SkinWindow(window);
 }
 
-std::vector<std::exception_ptr> TSkinManage::SkinFormsOnTimer(TComponent* OnlyOwner) {
+void TSkinManage::SkinFormsOnTimer(const TSkinData* S, std::vector<std::exception_ptr>& Failures) {
   TForcedScope forced(FForced);
-  std::vector<std::exception_ptr> failures;
+  const bool own = S->SkinFormtype == sfOnlyThisForm;
   for (int i = Screen ? Screen->FormCount() : 0; i-- > 0;) {
     if (i >= Screen->FormCount()) continue;
     TCustomForm* form = Screen->Forms(i);
-    if (OnlyOwner && form != OnlyOwner) continue;
+    if (own && form != S->Owner()) continue;
     // A form whose takeover fails is plain again (SkinWindow gave it back); the others are skinned.
-    try {
-      SkinToolkitForm(form);
-    } catch (...) {
-      failures.push_back(std::current_exception());
-    }
-    if (OnlyOwner) break;
+    Attempt(Failures, [&] { SkinToolkitForm(form); });
+    if (own) break;
   }
-  return failures;
 }
 
 TSkinData* TSkinManage::FindSkinData(HWND Window) {
@@ -374,12 +379,12 @@ void TSkinManage::SkinOwnerForm(TComponent* Owner) {
 }
 
 void TSkinManage::UnskinAndFree(TRezIderForm* Form) {
+  // Its destructor takes it off the list, and puts back what a failed give-back still holds.
+  std::unique_ptr<TRezIderForm> owned(Form);
   if (Form->FState != fsGone && IsWindow(Form->FHandle)) {
     Form->UnskinForm();
     TRezIderForm::RepaintWindow(Form->FHandle);
   }
-  ForgetForm(Form);
-  delete Form;
 }
 
 void TSkinManage::TimerTick(TObject*) {
@@ -402,12 +407,14 @@ void TSkinManage::TimerTick(TObject*) {
     TRezIderForm* f = FindForm(Window);
     return f && f->FSkinData == s && f->FState != fsGone ? f : nullptr;
   };
+  // A window that fails its part is left to itself; the others go on, and the action ends as it
+  // does without a failure.
   std::vector<std::exception_ptr> failures;
   switch (FPendingAction) {
     case saSkinOn:
       Enabled = true;
       if (!own) PurgeForms();
-      failures = SkinFormsOnTimer(own ? s->Owner() : nullptr);
+      SkinFormsOnTimer(s, failures);
       break;
     case saSkinOff:
       Enabled = false;
@@ -415,7 +422,7 @@ void TSkinManage::TimerTick(TObject*) {
       for (size_t i = FForms.size(); i-- > 0;) {
         if (i >= FForms.size()) continue;
         if (own && FForms[i]->FSkinData != s) continue;
-        UnskinAndFree(FForms[i]);
+        Attempt(failures, [&] { UnskinAndFree(FForms[i]); });
         if (own) break;
       }
       break;
@@ -423,12 +430,13 @@ void TSkinManage::TimerTick(TObject*) {
       PurgeForms();
       const std::vector<HWND> windows = windowsOf();
       for (HWND w : windows)
-        if (TRezIderForm* f = listed(w)) {
-          f->FreeNCObjects();
-          f->LoadSkinParts();
-        }
+        if (TRezIderForm* f = listed(w))
+          Attempt(failures, [&] {
+            f->FreeNCObjects();
+            f->LoadSkinParts();
+          });
       for (HWND w : windows)
-        if (TRezIderForm* f = listed(w)) f->RefreshSkin();
+        if (TRezIderForm* f = listed(w)) Attempt(failures, [&] { f->RefreshSkin(); });
       break;
     }
     case saPurge:
@@ -440,7 +448,7 @@ void TSkinManage::TimerTick(TObject*) {
   // Cleared first: the handler may ask for the next switch, which must not be lost.
   FPendingSkinData = nullptr;
   s->DoSkinChanged();
-  // Each takeover that failed is reported once the action is done, as at activation.
+  // Each failure is reported once the action is done, as at activation.
   for (const std::exception_ptr& failure : failures) {
     try {
       std::rethrow_exception(failure);

@@ -97,10 +97,11 @@ class TSkinManage : public TObject, public TSkinManagerLink {
   HWND FMdiClient = nullptr;  // the MDI client of the most recently skinned MDI frame
 
  private:
-  // The timer's skin-on, forced: every visible form of the application, last to first, or only the
-  // one that is OnlyOwner. Gives back what failed, each form's failure once.
-  std::vector<std::exception_ptr> SkinFormsOnTimer(TComponent* OnlyOwner);
-  // Gives the window back, repaints it, takes it off the list and frees it.
+  // The timer's skin-on for S, forced: every visible form of the application, last to first, or for
+  // a component of one form only its owner (none without one). Each form's failure is kept once.
+  void SkinFormsOnTimer(const TSkinData* S, std::vector<std::exception_ptr>& Failures);
+  // Gives the window back, repaints it, takes it off the list and frees it; freed also when the
+  // give-back fails half-way.
   void UnskinAndFree(TRezIderForm* Form);
   void FreePopup(TRezIderPopMenu* Popup);
 

@@ -452,13 +452,17 @@ void TRezIderFormImpl::RefreshSkin() {
   }
   for (int i = 0; i < FControls.Count(); ++i) static_cast<TSkinControl*>(FControls.Items(i))->Refresh();
   FState = fsRefreshing;
+  // A refresh that fails half-way ends all the same: the window is no longer refreshing.
+  struct TRefreshEnd {
+    uint32_t& State;
+    ~TRefreshEnd() { State = fsSkinned; }
+  } end{FState};
   if (FFullSkin) {
     SkinPopupMenus(FForm, true);
     AdjustFrameSize(true);
     // Still refreshing, so the region is built from the new skin even when the size is the same.
     UpdateRegion();
   }
-  FState = fsSkinned;
 }
 
 void TRezIderFormImpl::FormWindowProc(TMessage& Message) {

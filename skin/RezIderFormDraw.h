@@ -46,6 +46,27 @@ void DrawTransparentBitmap(HDC DC, const RECT& Target, TBitmap* Source, COLORREF
 // The SourceRect piece of Source repeated from Target's top-left corner; the last row and column
 // of tiles may run past Target.
 void DrawTiledPiece(TCanvas* Canvas, const RECT& Target, TBitmap* Source, const RECT& SourceRect);
+// A region made for one piece of work, owned: deleted when this goes, on every path, unless it was
+// handed on (Release) to a window, which owns it then.
+class TOwnedRegion {
+ public:
+  explicit TOwnedRegion(HRGN Region) : FRegion(Region) {}
+  ~TOwnedRegion() {
+    if (FRegion) DeleteObject(FRegion);
+  }
+  TOwnedRegion(const TOwnedRegion&) = delete;
+  TOwnedRegion& operator=(const TOwnedRegion&) = delete;
+  HRGN Handle() const { return FRegion; }
+  HRGN Release() {
+    HRGN r = FRegion;
+    FRegion = nullptr;
+    return r;
+  }
+
+ private:
+  HRGN FRegion;
+};
+
 // Rectangles gathered in the layout ExtCreateRegion takes: room for 500 at first, grown by 500,
 // handed over whenever 2000 are gathered and once more at Flush; the parts are joined into one
 // region, which Release hands to the caller.

@@ -223,10 +223,9 @@ void TRezIderFormImpl::UpdateRegion() {
     SetSkinRegion(CreateRectRgn(0, 0, W, H), true);
     return;
   }
-  FRegionWidth = W;
-  FRegionHeight = H;
   const int L = FBorderLeft, T = FBorderTop, R = FBorderRight, B = FBorderBottom;
-  HRGN region = CreateRectRgn(L, T, W - R, H - B);
+  // Every region made here goes, also when a step fails half-way.
+  TOwnedRegion region(CreateRectRgn(L, T, W - R, H - B));
   if (FBorderKind != bkNone) {
     TBitmap work;
     // An edge part: the edge drawn at that size and cut by the key colour, or its plain rectangle.
@@ -246,17 +245,19 @@ void TRezIderFormImpl::UpdateRegion() {
       return CreateRegionFromBitmap(&work, at.left, at.top, SkinKeyColour, 1, 1, 1);
     };
     const bool top = FSkinData->Top->Trans == 1 && T > 1;
-    HRGN left = part(1, FSkinData->Left->Trans == 1 && H > 1, {0, 0, L, H});
-    HRGN right = part(2, FSkinData->Right->Trans == 1 && H > 1, {W - R, 0, W, H});
-    HRGN bottom = part(4, FSkinData->Bottom->Trans == 1 && B > 1, {L, H - B, W - R, H});
-    HRGN topPart = part(3, top, {L, 0, W - R, T});
-    CombineRgn(left, left, right, RGN_OR);
-    CombineRgn(topPart, topPart, bottom, RGN_OR);
-    CombineRgn(topPart, topPart, left, RGN_OR);
-    CombineRgn(region, region, topPart, RGN_OR);
-    for (HRGN r : {left, right, bottom, topPart}) DeleteObject(r);
+    TOwnedRegion left(part(1, FSkinData->Left->Trans == 1 && H > 1, {0, 0, L, H}));
+    TOwnedRegion right(part(2, FSkinData->Right->Trans == 1 && H > 1, {W - R, 0, W, H}));
+    TOwnedRegion bottom(part(4, FSkinData->Bottom->Trans == 1 && B > 1, {L, H - B, W - R, H}));
+    TOwnedRegion topPart(part(3, top, {L, 0, W - R, T}));
+    CombineRgn(left.Handle(), left.Handle(), right.Handle(), RGN_OR);
+    CombineRgn(topPart.Handle(), topPart.Handle(), bottom.Handle(), RGN_OR);
+    CombineRgn(topPart.Handle(), topPart.Handle(), left.Handle(), RGN_OR);
+    CombineRgn(region.Handle(), region.Handle(), topPart.Handle(), RGN_OR);
   }
-  SetSkinRegion(region, true);
+  // Kept for this size only once built: a build that failed is tried again at the next chance.
+  FRegionWidth = W;
+  FRegionHeight = H;
+  SetSkinRegion(region.Release(), true);
 }
 
 void TRezIderFormImpl::ClearRegion() {

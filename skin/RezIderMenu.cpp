@@ -72,22 +72,22 @@ TDataSkinObject* TSkinnedPopMenu::Background() const {
   return e;
 }
 
-bool TSkinnedPopMenu::BuildFrame(int W, int H) {
+HDC TSkinnedPopMenu::BuildFrame(int W, int H) {
   TDataSkinObject* e = Background();
   if (W <= 0 || H <= 0) {
     FFrameBitmap->SetSize(0, 0);
-    return false;
+    return nullptr;
   }
   try {
-    RECT r{0, 0, W, H};
-    FFrameBitmap->Assign(BuildNineSliceBitmap(r, e->Image.get(), e->Margins(), 1, 1, e->Tile, 0).get());
+    const auto picture = BuildNineSliceBitmap({0, 0, W, H}, e->Image.get(), e->Margins(), 1, 1, e->Tile, 0);
+    FFrameBitmap->Assign(picture.get());
+    return FFrameBitmap->Canvas()->Handle();
   } catch (...) {
     // Reported once, by the caller's barrier; the items are not drawn on a picture not shown.
     FFrameFailed = true;
     FFrameBitmap->SetSize(0, 0);
     throw;
   }
-  return true;
 }
 
 LRESULT TSkinnedPopMenu::PaintFrame(UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -122,12 +122,12 @@ void TSkinnedPopMenu::DrawFrameBand() {
   RECT wr{};
   GetWindowRect(FHandle, &wr);
   const int W = wr.right - wr.left, H = wr.bottom - wr.top;
-  if (!BuildFrame(W, H)) return;
+  HDC src = BuildFrame(W, H);
+  if (!src) return;
   if (!FMenuKey) CurrentSkinPopup = this;
   TWindowDC window(FHandle);
   HDC dc = window.Handle();
   if (!dc) return;
-  HDC src = FFrameBitmap->Canvas()->Handle();
   const int b = Band(W, H);
   BitBlt(dc, 0, 0, W, b, src, 0, 0, SRCCOPY);
   BitBlt(dc, 0, H - b, W, b, src, 0, H - b, SRCCOPY);
@@ -141,15 +141,15 @@ LRESULT TSkinnedPopMenu::PrintFrame(UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!FMenuKey) CurrentSkinPopup = this;
   const int W = wr.right - wr.left, H = wr.bottom - wr.top;
   HDC dc = reinterpret_cast<HDC>(wParam);
-  bool built = false;
+  HDC src = nullptr;
   try {
-    built = BuildFrame(W, H);
+    src = BuildFrame(W, H);
   } catch (...) {
     CallOldProc(Msg, wParam, lParam);
     throw;
   }
-  if (!built) return CallOldProc(Msg, wParam, lParam);
-  BitBlt(dc, 0, 0, W, H, FFrameBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  if (!src) return CallOldProc(Msg, wParam, lParam);
+  BitBlt(dc, 0, 0, W, H, src, 0, 0, SRCCOPY);
   const int b = Band(W, H);
   HRGN clip = CreateRectRgn(b, b, W - b, H - b);
   int oldMode = SetBkMode(dc, TRANSPARENT);

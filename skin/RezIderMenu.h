@@ -74,9 +74,10 @@ class TSkinnedPopMenu : public TRezIderPopMenu {
   void InstanceWndProc(TMessage& Message);
   // The skin's usable MenuBackground element, or none.
   TDataSkinObject* Background() const;
-  // The frame picture for the whole window into the cached bitmap; false when the window has no size.
-  // One that cannot be built (no GDI object left) leaves the window its own frame from then on.
-  bool BuildFrame(int W, int H);
+  // The frame picture for the whole window into the cached bitmap, and the context to copy it from;
+  // none when the window has no size. A picture that cannot be built or drawn from (no GDI object
+  // left) leaves the window its own frame from then on.
+  HDC BuildFrame(int W, int H);
   // The frame picture built for the window and its outer 3-pixel band copied into the window.
   void DrawFrameBand();
 

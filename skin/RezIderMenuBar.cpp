@@ -82,6 +82,26 @@ bool OnlyAltDown() {
          !down(VK_MBUTTON);
 }
 
+bool TMenuBtn::Enabled() {
+  if (!FBar) return FEnabled;
+  // The entry found by what it opens or runs: the toolkit builds its menu anew at each change.
+  const HMENU menu = FBar->FMenuHandle;
+  for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoA(menu, UINT(i), TRUE, &info)) continue;
+    if (FSubMenu ? info.hSubMenu == FSubMenu : !info.hSubMenu && info.wID == FCommand)
+      return FEnabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
+  }
+  // An item built from the toolkit menu alone (its invisible items are in no menu).
+  if (TMenu* own = FBar->FMenu)
+    if (TMenuItem* item =
+            FSubMenu ? own->FindItem(uintptr_t(FSubMenu), fkHandle) : own->FindItem(FCommand, fkCommand))
+      return FEnabled = item->Enabled();
+  return FEnabled;
+}
+
 void TMenuBtn::Draw() {
   if (!FBar || !FForm->FHandle || FBar->FBarBitmap->Empty()) return;
   HWND window = FForm->FHandle;
@@ -98,7 +118,7 @@ void TMenuBtn::Draw() {
     canvas->FrameRect(FRect);
   }
   SelectMenuFont(canvas);
-  canvas->Font()->SetColor(FEnabled ? FSkinData->MenuBarText : FSkinData->ButtonShadow);
+  canvas->Font()->SetColor(Enabled() ? FSkinData->MenuBarText : FSkinData->ButtonShadow);
   DrawCenteredText(canvas, FRect, FCaption, true, 2);
 }
 
@@ -277,7 +297,7 @@ void TRezIderMenuBar::PaintMenuBar(HDC DC, const RECT& Rect) {
     if (w > 0) w += 10;
     RECT r = rtl ? RECT{x - w, 0, x, H - 1} : RECT{x, 0, x + w, H - 1};
     x += rtl ? -w : w;
-    canvas->Font()->SetColor(b->FEnabled ? FSkinData->MenuBarText : FSkinData->ButtonShadow);
+    canvas->Font()->SetColor(b->Enabled() ? FSkinData->MenuBarText : FSkinData->ButtonShadow);
     if (w > 0) DrawCenteredText(canvas, r, b->FCaption, true, 2);
     OffsetRect(&r, Rect.left, Rect.top);
     b->FRect = r;
@@ -306,7 +326,7 @@ TMenuBtn* TRezIderMenuBar::FindAccelItem(unsigned Key) const {
   if (Key == 0 || Key > 0xFF) return nullptr;
   const int key = std::toupper(int(Key));
   for (auto& b : FButtons)
-    if (b->FEnabled && b->Shown() &&
+    if (b->Shown() && b->Enabled() &&
         std::toupper(static_cast<unsigned char>(MenuAccelChar(b->FCaption))) == key)
       return b.get();
   return nullptr;
@@ -355,7 +375,7 @@ void TRezIderMenuBar::TrackMenuItem(TNCObject* Object, bool Switch) {
   }
   // A disabled item runs and opens nothing. Nor does an item without a sub-menu that an open menu
   // moved on to: the menu closes and the item stays selected until the user's own click runs it.
-  if (!item->FEnabled || (Switch && !item->FSubMenu)) {
+  if (!item->Enabled() || (Switch && !item->FSubMenu)) {
     if (Switch)
       item->Release();
     else

@@ -26,11 +26,15 @@ class TMenuBtn : public TNCObject {
   void Draw() override;
   // Visible and with a caption: only such an item takes room on the bar, the pointer and the keys.
   bool Shown() const { return FVisible && !FCaption.empty(); }
+  // Whether the item can be opened, as its menu says now (nothing rescans a bare window's menu, nor
+  // a toolkit form's without menu updates); kept in FEnabled. An entry the menu no longer has
+  // keeps what was read last.
+  bool Enabled();
 
   TSkinData* FSkinData = nullptr;
   int32_t FIndex = 0;
   std::string FCaption;  // with its "&" accelerator mark
-  bool FEnabled = true;
+  bool FEnabled = true;  // as last read
   HMENU FSubMenu = nullptr;
   uint32_t FCommand = 0;
   TRezIderMenuBar* FBar = nullptr;  // the bar the item belongs to

@@ -11,23 +11,39 @@
 
 #include "tk/Graphics.h"
 
+// Takes every free slot of the process's GDI object table (brushes made until the system refuses
+// one), as when no GDI object is left; gives them back when it goes.
+class TGdiExhaustion {
+ public:
+  TGdiExhaustion() {
+    FMade.reserve(70000);
+    while (FMade.size() < 200000) {
+      HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+      if (!b) break;
+      FMade.push_back(b);
+    }
+  }
+  ~TGdiExhaustion() {
+    for (HBRUSH b : FMade) DeleteObject(b);
+  }
+  TGdiExhaustion(const TGdiExhaustion&) = delete;
+  TGdiExhaustion& operator=(const TGdiExhaustion&) = delete;
+  int Taken() const { return int(FMade.size()); }
+
+ private:
+  std::vector<HBRUSH> FMade;
+};
+
 // GetGuiResources when the system answers it; Wine's returns 0, so there the count is read from the
-// handle table's free room: brushes are made until the table is full, and the live objects are the
-// difference to the largest room ever seen. A leak of one object per use shows either way.
+// handle table's free room, and the live objects are the difference to the largest room ever
+// seen. A leak of one object per use shows either way.
 inline int GdiObjectCount() {
   DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   if (n > 0) return int(n);
-  std::vector<HBRUSH> made;
-  made.reserve(70000);
-  while (made.size() < 200000) {
-    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
-    if (!b) break;
-    made.push_back(b);
-  }
-  for (HBRUSH b : made) DeleteObject(b);
+  const int room = TGdiExhaustion().Taken();
   static int most = 0;
-  if (int(made.size()) > most) most = int(made.size());
-  return most - int(made.size());
+  if (room > most) most = room;
+  return most - room;
 }
 
 // Twenty cycles leave no GDI object behind; the first, made before counting, may leave what the

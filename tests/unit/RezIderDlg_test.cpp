@@ -65,11 +65,9 @@ class TRecordingForm : public TRezIderForm {
     SkinForm(Data);
   }
   void SkinForm(TSkinData* Data) override {
-    Note("SkinForm");
     FSkinData = Data;
     TakeOver(FHandle);
-    // As when no GDI object is left half-way through a takeover.
-    if (Title(FHandle) == FailTitle) throw EOutOfResources("Out of system resources");
+    Note("SkinForm");  // fails half-way through the takeover
     FState = fsSkinned;
   }
   void UnskinForm() override {
@@ -87,11 +85,15 @@ class TRecordingForm : public TRezIderForm {
   TCustomForm* AttachedForm = nullptr;
   // What a refresh does besides being noted (a real one may activate another window).
   static inline std::function<void(TRecordingForm*)> OnRefresh;
-  // The title of the window whose takeover fails.
-  static inline std::string FailTitle;
+  // The log entries at which a step fails, as when no GDI object is left ("SkinForm B").
+  static inline std::vector<std::string> FailAt;
 
  private:
-  void Note(const std::string& what) { Log().push_back(what + " " + Title(FHandle)); }
+  void Note(const std::string& what) {
+    Log().push_back(what + " " + Title(FHandle));
+    if (std::count(FailAt.begin(), FailAt.end(), Log().back()))
+      throw EOutOfResources("Out of system resources");
+  }
 };
 
 class TRecordingPopup : public TRezIderPopMenu {
@@ -610,13 +612,13 @@ TEST_F(TimerActionTest, SkinOnTakesAToolkitMdiChildFormForItForces) {
 }
 
 TEST_F(TimerActionTest, ATakeoverFailingInSkinOnIsGivenBackReportedOnceAndTheOtherFormsAreSkinned) {
-  TRecordingForm::FailTitle = "B";
+  TRecordingForm::FailAt = {"SkinForm B"};
   {
     TReportCount reports;
     Run(Main, saSkinOn);
     EXPECT_EQ(reports.Count, 1);
   }
-  TRecordingForm::FailTitle.clear();
+  TRecordingForm::FailAt.clear();
   EXPECT_EQ(Log(), (std::vector<std::string>{"AttachForm B", "SkinForm B", "UnskinForm B", "Free B",
                                              "AttachForm A", "SkinForm A"}));
   EXPECT_FALSE(TakenOver(B->Handle()));
@@ -628,7 +630,10 @@ TEST_F(TimerActionTest, ATakeoverFailingInSkinOnIsGivenBackReportedOnceAndTheOth
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TimerActionTest, SkinOnForAFormsOwnComponentSkinsOnlyThatForm) {
+TEST_F(TimerActionTest, SkinOnForAFormsOwnComponentSkinsOnlyThatFormAndNothingWithoutOne) {
+  Run(Data(sfOnlyThisForm), saSkinOn);
+  EXPECT_TRUE(M->Enabled);
+  EXPECT_TRUE(Log().empty());
   TSkinData* own = Data(sfOnlyThisForm, A);
   Run(own, saSkinOn);
   EXPECT_TRUE(M->Enabled);
@@ -644,6 +649,37 @@ TEST_F(TimerActionTest, SkinOffForTheMainKindGivesEveryWindowBack) {
   EXPECT_TRUE(M->Forms().empty());
   EXPECT_FALSE(TakenOver(A->Handle()));
   EXPECT_FALSE(TakenOver(B->Handle()));
+  EXPECT_EQ(Changed, 2);
+}
+
+TEST_F(TimerActionTest, AGiveBackFailingInSkinOffIsReportedOnceAndTheOtherWindowsAreGivenBack) {
+  Run(Main, saSkinOn);
+  TRecordingForm::FailAt = {"UnskinForm A"};
+  {
+    TReportCount reports;
+    Run(Main, saSkinOff);
+    EXPECT_EQ(reports.Count, 1);
+  }
+  TRecordingForm::FailAt.clear();
+  EXPECT_FALSE(M->Enabled);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"UnskinForm A", "Free A", "UnskinForm B", "Free B"}));
+  EXPECT_TRUE(M->Forms().empty());
+  EXPECT_FALSE(TakenOver(B->Handle()));
+  EXPECT_EQ(Changed, 2);
+}
+
+TEST_F(TimerActionTest, ASkinChangeFailingInOneWindowIsReportedOnceAndTheOtherWindowsAreChanged) {
+  Run(Main, saSkinOn);
+  TRecordingForm::FailAt = {"LoadSkinParts B", "RefreshSkin B"};
+  {
+    TReportCount reports;
+    Run(Main, saSkinChanged);
+    EXPECT_EQ(reports.Count, 2);
+  }
+  TRecordingForm::FailAt.clear();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"FreeNCObjects B", "LoadSkinParts B", "FreeNCObjects A",
+                                             "LoadSkinParts A", "RefreshSkin B", "RefreshSkin A"}));
+  EXPECT_EQ(M->Forms().size(), 2u);
   EXPECT_EQ(Changed, 2);
 }
 

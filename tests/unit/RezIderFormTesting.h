@@ -162,8 +162,9 @@ class FormTest : public testing::Test {
   }
 
   // Takes a bare window over as the manager does; Activate also delivers the first activation.
-  TRezIderFormImpl* Skin(HWND w, bool Activate = true) {
-    auto* f = new TRezIderFormImpl(nullptr);
+  template <class TSkinned = TRezIderFormImpl>
+  TSkinned* Skin(HWND w, bool Activate = true) {
+    auto* f = new TSkinned(nullptr);
     FForms.push_back(f);
     f->FHandle = w;
     f->SkinForm(FData.get());

@@ -176,6 +176,23 @@ TEST_F(Paint, TheRegionIsRebuiltOnlyWhenTheSizeChanges) {
   EXPECT_TRUE(InRegion(w, 259, 0));
 }
 
+TEST_F(Paint, ARegionThatCannotBeBuiltLeavesNoObjectBehindAndIsBuiltAtTheNextChance) {
+  HWND w = Painted();
+  FForm->FRegionWidth = 0;  // as after a size change
+  // The top part is made last, from a caption picture composed for it, which cannot be made.
+  ExpectCyclesLeaveNoGdiObject([&] {
+    FForm->FFrameBitmap->OnChange = nullptr;
+    FForm->FFrameBitmap->SetSize(0, 0);
+    FForm->FFrameBitmap->OnChange = [](TObject*) { throw EOutOfResources("Out of system resources"); };
+    EXPECT_THROW(FForm->UpdateRegion(), EOutOfResources);
+  });
+  FForm->FFrameBitmap->OnChange = nullptr;
+  FForm->UpdateRegion();
+  EXPECT_TRUE(FForm->FHasRegion);
+  EXPECT_FALSE(InRegion(w, 0, 0));
+  EXPECT_TRUE(InRegion(w, 2, 0));
+}
+
 TEST_F(Paint, AfterAWidthChangeTheRegionTopIsCutFromTheCaptionOfTheNewWidth) {
   // The minimise button over the top edge's key mark: the caption keeps that pixel.
   for (auto& d : FData->SysButtons)

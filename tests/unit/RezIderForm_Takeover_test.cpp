@@ -495,6 +495,20 @@ TEST_F(Takeover, ANewSkinRebuildsTheButtonsAndRemeasuresTheBorders) {
   EXPECT_EQ(f->FState, fsSkinned);
 }
 
+TEST_F(Takeover, ARefreshThatFailsHalfWayEndsAllTheSame) {
+  HWND w = Window();
+  TFailingForm* f = Skin<TFailingForm>(w);
+  TFailingForm::Only = w;
+  TFailingForm::At = faRegion;
+  {
+    TReportCount reports;  // the resizing may build the region too
+    EXPECT_THROW(f->RefreshSkin(), EOutOfResources);
+  }
+  TFailingForm::At = faNowhere;
+  TFailingForm::Only = nullptr;
+  EXPECT_EQ(f->FState, fsSkinned);
+}
+
 TEST_F(Takeover, TheManagerSkinsAWindowWithThisObjectAndItsSkinOffGivesItBack) {
   ASSERT_EQ(SkinManager, nullptr);
   SkinManagerLink(true);

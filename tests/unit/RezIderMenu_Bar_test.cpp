@@ -505,13 +505,18 @@ TEST_F(Bar, PassingOntoAnItemWithoutSubMenuClosesTheOpenMenuAndOnlyAClickRunsIt)
   EXPECT_EQ(LastCommand(), WPARAM(idAbout));
 }
 
-TEST_F(Bar, ADisabledItemRunsAndOpensNothingByClickAcceleratorOrArrowKey) {
+TEST_F(Bar, AnItemDisabledAfterTheBarWasBuiltShowsDisabledAndRunsAndOpensNothing) {
   TRezIderMenuBar* bar = Skinned();
+  // Disabled in the menu alone, as a bare window's own code does: nothing scans the menu again.
+  EnableMenuItem(FMenu, 0, MF_BYPOSITION | MF_GRAYED);
   EnableMenuItem(FMenu, 2, MF_BYPOSITION | MF_GRAYED);
-  bar->RebuildMenu(FMenu);
   SendMessageA(FWindow, WM_NCPAINT, 1, 0);
   TMenuBtn* help = bar->FButtons[2].get();
-  ASSERT_FALSE(help->FEnabled);
+  EXPECT_GT(CountColour(FWindow, help->FRect, NamedColour("ButtonShadow")), 0);
+  EXPECT_EQ(CountColour(FWindow, help->FRect, NamedColour("MenuBarText")), 0);
+  Drive(bar, 0, {[] {}});
+  ASSERT_TRUE(Finished);
+  EXPECT_EQ(Steps[0].Levels, 0);
   Seen().clear();
   // The pointer's click, and Alt with its accelerator.
   SendMessageA(FWindow, WM_NCLBUTTONDOWN, HTMENU,

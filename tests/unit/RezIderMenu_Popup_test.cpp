@@ -204,6 +204,19 @@ HWND OwnPopupWindow(int W = 40, int H = 40) {
                          nullptr);
 }
 
+// A popup window of our own, skinned over a procedure that counts what reaches the menu's own.
+HWND CountedPopupWindow(TSkinManage* M, int W = 40, int H = 40) {
+  M->Enabled = false;
+  HWND w = OwnPopupWindow(W, H);
+  if (!w) return nullptr;
+  Below =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
+  M->Enabled = true;
+  M->SkinPopup(w);
+  ForeignSeen.clear();
+  return w;
+}
+
 }  // namespace
 
 TEST_F(PopupTest, GivenBackUnderALaterSubclassThePopupStaysInTheChainPassingOn) {
@@ -243,18 +256,11 @@ TEST_F(PopupTest, AFailingTakeoverIsReportedAndTheWindowStillComes) {
 }
 
 TEST_F(PopupTest, AFramePictureThatCannotBeMadeIsReportedOnceAndTheMenuKeepsItsOwnFrame) {
-  // Too large a window for any picture of its size, skinned over a procedure that counts what
-  // reaches the menu's own.
-  M->Enabled = false;
-  HWND w = OwnPopupWindow(20000, 20000);
+  // Too large a window for any picture of its size.
+  HWND w = CountedPopupWindow(M, 20000, 20000);
   ASSERT_TRUE(w);
   ASSERT_EQ(WindowSize(w).cx, 20000);
-  Below =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
-  M->Enabled = true;
-  M->SkinPopup(w);
   ASSERT_TRUE(M->IsPopupSkinned(w));
-  ForeignSeen.clear();
   TBitmap print(40, 40);
   {
     TReportCount reports;
@@ -268,6 +274,35 @@ TEST_F(PopupTest, AFramePictureThatCannotBeMadeIsReportedOnceAndTheMenuKeepsItsO
   EXPECT_EQ(ForeignSeen[WM_NCPAINT], 2);
   EXPECT_EQ(ForeignSeen[WM_PRINT], 1);
   EXPECT_EQ(SendMessageA(w, WM_SKINQUERY, 0, 0), 1);
+  DestroyWindow(w);
+}
+
+TEST_F(PopupTest, AFramePictureThatCannotBeDrawnFromIsReportedOnceAndTheMenuKeepsItsOwnFrame) {
+  HWND w = CountedPopupWindow(M);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(M->IsPopupSkinned(w));
+  // No GDI object is left once the picture is built, for its context.
+  TBitmap& picture = *M->Popups()[0]->FFrameBitmap;
+  std::unique_ptr<TGdiExhaustion> full;
+  picture.OnChange = [&](TObject*) {
+    if (!full) full = std::make_unique<TGdiExhaustion>();
+  };
+  TBitmap print(40, 40);
+  HDC printed = print.Canvas()->Handle();
+  {
+    TReportCount reports;
+    // Printed first: the menu's own printing still comes.
+    SendMessageA(w, WM_PRINT, reinterpret_cast<WPARAM>(printed), PRF_NONCLIENT | PRF_CLIENT);
+    picture.OnChange = nullptr;
+    EXPECT_TRUE(full);
+    full.reset();
+    EXPECT_EQ(reports.Count, 1);
+    EXPECT_EQ(ForeignSeen[WM_PRINT], 1);
+    SendMessageA(w, WM_NCPAINT, 1, 0);
+    SendMessageA(w, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(reports.Count, 1);
+  }
+  EXPECT_EQ(ForeignSeen[WM_NCPAINT], 2);
   DestroyWindow(w);
 }
 

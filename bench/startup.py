@@ -218,8 +218,8 @@ def main():
     if not bare_window:
         sys.exit("startup.py: the bare window did not report its paint")
     bare = statistics.median(bare_window["painted"])
-    print("Completely painted (nothing of the window or its children left to paint), median of %d runs, "
-          "ms since the process was created:" % args.breakdown_runs)
+    print("Completely painted (nothing of the window or its children left to paint, its thread idle), median of "
+          "%d runs, ms since the process was created:" % args.breakdown_runs)
     goals = {"Velloran's main window": 4.0, "Drellmark's account dialog": 3.0}
     stretch = lambda entry: statistics.median(p - s for p, s in zip(entry["painted"], entry["shown"]))
     rows = [("Bare window", bare_window)] + list(painted.items())

@@ -172,8 +172,7 @@ class TPaintCount {
     FIdlePaints = FPaints.load();
     FIdleFor = Asked;
   }
-  void Seen(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (Msg == WM_NULL && lParam == LPARAM(this)) return Answer(wParam);
+  void Seen(HWND Wnd, UINT Msg, WPARAM wParam) {
     if (!FForm) {
       if (Msg == WM_SHOWWINDOW && wParam && !(GetWindowLongA(Wnd, GWL_STYLE) & WS_CHILD) &&
           ClassOf(Wnd) == FClass) {
@@ -192,8 +191,18 @@ class TPaintCount {
     if (Wnd == FForm) FFormPainted = true;
   }
   static void SeenByAll(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    std::lock_guard<std::mutex> lock(Lock());
-    for (TPaintCount* c : Counts()) c->Seen(Wnd, Msg, wParam, lParam);
+    TPaintCount* asking = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(Lock());
+      for (TPaintCount* c : Counts())
+        if (Msg == WM_NULL && lParam == LPARAM(c))
+          asking = c;
+        else
+          c->Seen(Wnd, Msg, wParam);
+    }
+    // Answered without the lock: asking the queue lets the system handle its pending events, which
+    // can send this thread messages that come through here again.
+    if (asking) asking->Answer(wParam);
   }
   static LRESULT CALLBACK Sent(int Code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);

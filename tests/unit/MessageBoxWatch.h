@@ -77,35 +77,34 @@ class MessageBoxWatch {
     if (FThen) FThen();
   }
   void Answer(HWND box) {
-    // Seen as it comes up, the box may not hold its texts yet, nor be active: they are kept as soon
-    // as it shows them (every box of the programs has both). It is answered once it is active too,
-    // or after two seconds, and then a moment later, as a user would: a box gone within milliseconds
-    // of its activation can see Wine's late focus change for it take the activation to the desktop.
+    // The box shows its texts and icon before it shows itself. It is answered once it is active, or
+    // after two seconds, and then a moment later, as a user would: a box gone within milliseconds of
+    // its activation can see Wine's late focus change for it take the activation to the desktop.
     for (int j = 0; j < 200 && !FEnded; ++j) {
-      char caption[512] = "", text[512] = "";
-      GetWindowTextA(box, caption, sizeof caption);
-      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-      if (*text) {
-        Caption = caption;
-        Text = text;
-      }
-      if (HICON icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0)))
-        Icon = icon;
       GUITHREADINFO gui{};
       gui.cbSize = sizeof gui;
-      if (*caption && *text && GetGUIThreadInfo(FThreadId, &gui) && gui.hwndActive == box) break;
+      if (GetGUIThreadInfo(FThreadId, &gui) && gui.hwndActive == box) break;
       Sleep(10);
     }
     Sleep(50);
     if (FEnded) return;
-    Owner = GetWindow(box, GW_OWNER);
-    OwnerWasDisabled = Owner && !IsWindowEnabled(Owner);
-    if (FWatchDisabled) WatchedWasDisabled = !IsWindowEnabled(FWatchDisabled);
     Note("answered (posted WM_COMMAND IDOK)");
     FAnswerPosted = true;
     if (!PostMessageA(box, WM_COMMAND, IDOK, 0)) return;
     for (int i = 0; i < 500 && !FEnded; ++i) Sleep(10);
     FAnswered = FEnded && FAnswerTaken;
+  }
+  // On the box's thread as it takes the answer: what it shows then, and which windows it disabled.
+  void Read(HWND box) {
+    char caption[512] = "", text[512] = "";
+    GetWindowTextA(box, caption, sizeof caption);
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    Caption = caption;
+    Text = text;
+    Icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));
+    Owner = GetWindow(box, GW_OWNER);
+    OwnerWasDisabled = Owner && !IsWindowEnabled(Owner);
+    if (FWatchDisabled) WatchedWasDisabled = !IsWindowEnabled(FWatchDisabled);
   }
 
   // What the box got, kept for the report of a box that went without taking the answer.
@@ -118,7 +117,7 @@ class MessageBoxWatch {
   }
   std::string Trace() {
     std::lock_guard<std::mutex> lock(FLock);
-    std::string all = "MessageBoxWatch: the box \"" + Text + "\" went without taking the answer; it got:\n";
+    std::string all = "MessageBoxWatch: the box went without taking the answer; it got:\n";
     for (const std::string& l : FTrace) all += l + "\n";
     return all;
   }
@@ -169,14 +168,16 @@ class MessageBoxWatch {
     HWND box = FBox;
     if (!box) return;
     if (Msg == WM_SHOWWINDOW && Wnd == box && wParam && !FShown) {
+      char text[200] = "";
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      Note(std::string("shown, saying \"") + text + "\"");
       FShown = true;
-      Note("shown");
     }
     if (Wnd && Wnd != box && !IsChild(box, Wnd)) return;  // the box, its controls and the thread
     if (Msg == WM_ACTIVATE && Wnd == box && LOWORD(wParam) != WA_INACTIVE) FActivated = true;
     if (Msg == WM_COMMAND && Wnd == box && wParam == IDOK && lParam == 0 && FAnswerPosted && !FAnswerTaken &&
         *How == 'p')
-      FAnswerTaken = IsWindowVisible(box);  // EndDialog hides the box before it goes
+      if ((FAnswerTaken = IsWindowVisible(box))) Read(box);  // EndDialog hides the box before it goes
     if (!Telling(Msg) || (Wnd != box && (Msg == WM_SHOWWINDOW || Msg == WM_DESTROY))) return;
     char line[200];
     const DWORD from = InSendMessageEx(nullptr);

@@ -8,8 +8,9 @@ Runs inside bench/startup (an X display, the project's Wine prefix with its wine
 VELLORAN_SERVER_BASE naming a running content server). Each round starts the bare window, then
 Velloran, then Drellmark, so all three share the machine's load of the moment. A window is viewable
 when the X server maps it: the script polls the root window's children every 2 ms through Xlib. It
-is completely painted when nothing of it or its children is left to paint and it has painted since
-it was shown: the programs that show where the start goes (and the bare window, asked to) watch for
+is completely painted when it has painted since it was shown, nothing of it or its children is left
+to paint, its thread has nothing posted and no timer due, and that stays so for a short quiet moment
+(the figure is when the quiet began): the programs that show where the start goes (and the bare window, asked to) watch for
 that themselves and count every paint on the way; those figures are printed beside the goals. Asked
 for "plain", those programs make the same forms from the same descriptions with the skin component
 left out: the skinned window's stretch from shown to completely painted is set against its plain
@@ -217,9 +218,9 @@ def main():
     if not bare_window:
         sys.exit("startup.py: the bare window did not report its paint")
     bare = statistics.median(bare_window["painted"])
-    print("Completely painted (nothing of the window or its children left to paint), median of %d runs, "
-          "ms since the process was created:" % args.breakdown_runs)
-    goals = {"Velloran's main window": (4.0, 30.0), "Drellmark's account dialog": (3.0, 15.0)}
+    print("Completely painted (nothing of the window or its children left to paint, its thread idle), median of "
+          "%d runs, ms since the process was created:" % args.breakdown_runs)
+    goals = {"Velloran's main window": 4.0, "Drellmark's account dialog": 3.0}
     stretch = lambda entry: statistics.median(p - s for p, s in zip(entry["painted"], entry["shown"]))
     rows = [("Bare window", bare_window)] + list(painted.items())
     rows += [("Plain peer of " + name, entry) for name, entry in plain.items() if name in goals]
@@ -228,8 +229,7 @@ def main():
         line = "  %-40s %7.1f  %4.2f x the bare window; shown to completely painted %5.1f" % (
             name, done, done / bare, stretch(entry))
         if name in goals:
-            ratio, most = goals[name]
-            line += "   goals: at most %.1f x = %.1f; at most %.0f" % (ratio, ratio * bare, most)
+            line += "   goal: at most %.1f x = %.1f" % (goals[name], goals[name] * bare)
         print(line)
     print("Skinned against its plain peer, shown to completely painted (medians above, ms), on %s:" % args.target)
     for name in goals:
@@ -238,7 +238,8 @@ def main():
         skinned, unskinned = stretch(painted[name]), stretch(plain[name])
         print("  %-28s %5.1f / %5.1f = %4.2f   goal: at most 1.2" %
               (name, skinned, unskinned, skinned / unskinned))
-    print("Paints of each window from shown to completely painted, the most of any run (client, frame):")
+    print("Paints of each window from shown to a moment after completely painted, the most of any run "
+          "(client, frame):")
     for name, entry in painted.items():
         print("  %s" % name)
         for window, (client, frame) in entry["paints"].items():

@@ -351,7 +351,7 @@ TEST_F(MainFixture, TheFirstShowingPaintsEveryWindowOfTheMainWindowAndTheDialogO
   paint_testing::TPaintWatch watch({&main, &dialog}, true, 10000);
   Form->Show();
   ASSERT_TRUE(watch.Done());
-  paint_testing::ExpectPaintedOnce(main, paint_testing::VisibleWindows(main.Form()));
+  paint_testing::ExpectPaintedOnce(main);
   paint_testing::ExpectPaintedOnce(dialog, 4);  // the form, its edit and its two buttons
 }
 

@@ -83,13 +83,17 @@ TEST_F(FocusFixture, TabMovesTheFocusInTabOrderAndReturnPressesTheDefaultButton)
 }
 
 TEST(InformationBox, IsOwnedByTheActiveFormWithTheOtherWindowsDisabled) {
-  auto* form = TCustomForm::Create<Tfrm_Focus>(nullptr);
+  std::unique_ptr<Tfrm_Focus> other(TCustomForm::Create<Tfrm_Focus>(nullptr));
+  other->SetBounds(150, 10, 100, 100);
+  other->Show();
+  std::unique_ptr<Tfrm_Focus> form(TCustomForm::Create<Tfrm_Focus>(nullptr));
   form->SetBounds(10, 10, 100, 100);
   form->Show();
   SetActiveWindow(form->Handle());
   Application->ProcessMessages();
-  ASSERT_EQ(Screen->ActiveForm(), form);
-  MessageBoxWatch watch(form->Handle());
+  ASSERT_EQ(Screen->ActiveForm(), form.get());
+  ASSERT_TRUE(IsWindowEnabled(other->Handle()));
+  MessageBoxWatch watch(other->Handle());
   EXPECT_EQ(TaskMessageBox("Hello", "Information", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_TRUE(watch.Answered());
   EXPECT_EQ(watch.Caption, "Information");
@@ -97,8 +101,9 @@ TEST(InformationBox, IsOwnedByTheActiveFormWithTheOtherWindowsDisabled) {
   EXPECT_EQ(watch.Icon, LoadIcon(nullptr, IDI_INFORMATION));
   EXPECT_EQ(watch.Owner, form->Handle());
   EXPECT_TRUE(watch.OwnerWasDisabled);
+  EXPECT_TRUE(watch.WatchedWasDisabled);
   EXPECT_TRUE(IsWindowEnabled(form->Handle()));
-  delete form;
+  EXPECT_TRUE(IsWindowEnabled(other->Handle()));
 }
 
 TEST(InformationBox, IsOwnedByTheApplicationWindowWhenNoFormIsActive) {
@@ -123,6 +128,7 @@ TEST(InformationBox, GivesTheActivationBackToTheWindowThatHadIt) {
   MessageBoxWatch watch;
   TaskMessageBox("Hello", "Information", MB_OK | MB_ICONINFORMATION);
   ASSERT_TRUE(watch.Answered());
+  EXPECT_TRUE(watch.Activated);  // else there was no activation to give back
   Application->ProcessMessages();
   EXPECT_EQ(GetActiveWindow(), bare);
 }

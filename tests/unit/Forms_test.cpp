@@ -234,7 +234,7 @@ TEST(ApplicationRun, AFailingHandlerIsReportedAndTheLoopGoesOnUntilTheMainFormCl
   EXPECT_EQ(watch.Caption, "Corvanel");
   EXPECT_EQ(watch.Text, "Not a number");
   EXPECT_EQ(watch.Icon, LoadIcon(nullptr, IDI_HAND));
-  EXPECT_TRUE(watch.OwnerWasDisabled);
+  EXPECT_TRUE(watch.WatchedWasDisabled);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(afterBoom, 1);
   EXPECT_TRUE(Application->Terminated());

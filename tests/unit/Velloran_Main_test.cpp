@@ -618,7 +618,7 @@ TEST(VelloranFirstShowing, EveryWindowOfTheMainWindowPaintsOnce) {
   for (DWORD start = GetTickCount(); !watch.Done() && GetTickCount() - start < 10000; Sleep(1))
     Application->ProcessMessages();
   ASSERT_TRUE(watch.Done());
-  paint_testing::ExpectPaintedOnce(count, paint_testing::VisibleWindows(count.Form()));
+  paint_testing::ExpectPaintedOnce(count);
   DoneApplication();
 }
 

@@ -157,7 +157,7 @@ TEST_F(ButtonTest, AFontDeletedUnderTheButtonLeavesItPaintedWithoutAnErrorBox) {
   {
     MessageBoxWatch watch;
     SendMessageA(w, WM_PAINT, WPARAM(into.Canvas()->Handle()), 0);
-    EXPECT_EQ(watch.Caption, "");
+    EXPECT_FALSE(watch.Seen());
   }
   EXPECT_EQ(PixelAt(into, 30, 12), ButtonFrame(skin->FFocused ? 4 : 1));
 }

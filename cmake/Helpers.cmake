@@ -24,9 +24,10 @@ function(velloran_test name)
 endfunction()
 
 # velloran_test_folder(FUNCTION LIBS...): every NAME_test.cpp of the calling folder is a GoogleTest
-# program made by FUNCTION(NAME SOURCES NAME_test.cpp LIBS LIBS...), unless a NAME_test.cmake beside it says more (it is included instead, with `src`
-# and `name` set). Both are globbed, so a file added later is taken up by the next build, and a
-# NAME_test.cmake without its NAME_test.cpp is an error rather than a test that silently never runs.
+# program made by FUNCTION(NAME SOURCES NAME_test.cpp LIBS LIBS...), unless a NAME_test.cmake beside
+# it says more (it is included instead, with `src` and `name` set). Both are globbed, so a file
+# added later is taken up by the next build, and a NAME_test.cmake without its NAME_test.cpp is an
+# error rather than a test that silently never runs.
 macro(velloran_test_folder function)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB _scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cmake)

@@ -53,7 +53,7 @@ class MessageBoxWatch {
   std::string Caption, Text;
   HICON Icon = nullptr;
   HWND Owner = nullptr;
-  bool OwnerWasDisabled = false, WatchedWasDisabled = false;
+  bool OwnerWasDisabled = false, WatchedWasDisabled = false, HasOk = false, HasCancel = false;
   // The box became the active window while it was up.
   bool Activated = false;
 
@@ -104,6 +104,8 @@ class MessageBoxWatch {
     Icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));
     Owner = GetWindow(box, GW_OWNER);
     OwnerWasDisabled = Owner && !IsWindowEnabled(Owner);
+    HasOk = GetDlgItem(box, IDOK);
+    HasCancel = GetDlgItem(box, IDCANCEL);
     if (FWatchDisabled) WatchedWasDisabled = !IsWindowEnabled(FWatchDisabled);
   }
 

@@ -3,51 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <string>
-#include <thread>
-
 #include "skin/SkinRead.h"
 #include "tests/native/SkinArchiveTesting.h"
+#include "tests/unit/MessageBoxWatch.h"
 #include "tk/Forms.h"
 #include "tools/skinpack/LZHPack.h"
-
-namespace {
-
-struct TSeenBox {
-  std::string Caption, Text;
-  bool HasOk = false, HasCancel = false;
-};
-
-BOOL CALLBACK FindDialog(HWND wnd, LPARAM found) {
-  char cls[16] = "";
-  GetClassNameA(wnd, cls, sizeof cls);
-  if (std::string(cls) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = wnd;
-  return FALSE;
-}
-
-// Waits for the message box of this thread's process, reads it and presses OK.
-void AnswerBox(DWORD threadId, TSeenBox& seen, std::atomic<bool>& done) {
-  for (int tries = 0; tries < 500 && !done; ++tries) {
-    HWND box = nullptr;
-    EnumThreadWindows(threadId, FindDialog, reinterpret_cast<LPARAM>(&box));
-    if (box) {
-      char buf[256] = "";
-      GetWindowTextA(box, buf, sizeof buf);
-      seen.Caption = buf;
-      GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);  // the message box's text control
-      seen.Text = buf;
-      seen.HasOk = GetDlgItem(box, IDOK) != nullptr;
-      seen.HasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
-      PostMessageA(box, WM_COMMAND, IDOK, 0);
-      return;
-    }
-    Sleep(20);
-  }
-}
-
-}  // namespace
 
 TEST(SkinReaderWindows, OlderTagShowsAPlainMessageBoxWithTheApplicationTitle) {
   ASSERT_EQ(SkinReaderMessage, &DefaultSkinReaderMessage);
@@ -57,13 +17,10 @@ TEST(SkinReaderWindows, OlderTagShowsAPlainMessageBoxWithTheApplicationTitle) {
   FillStream(archive, container);
 
   Application->SetTitle("Corvanel");
-  TSeenBox seen;
-  std::atomic<bool> done{false};
-  std::thread answer(AnswerBox, GetCurrentThreadId(), std::ref(seen), std::ref(done));
+  MessageBoxWatch seen;
   TSkinReader reader;
   bool loaded = reader.LoadFromStream(&archive);
-  done = true;
-  answer.join();
+  ASSERT_TRUE(seen.Answered());
 
   EXPECT_FALSE(loaded);
   EXPECT_EQ(seen.Caption, "Corvanel");

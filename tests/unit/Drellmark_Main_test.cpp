@@ -30,13 +30,15 @@ namespace {
 std::string Packages() { return std::string(DRELLMARK_PACKAGES) + "/"; }
 
 // Runs Step once on the GUI thread as soon as a modal form of class T is up, from a thread timer
-// that the form's modal loop dispatches.
+// that the form's modal loop dispatches. A form still up five seconds after the driver began or its
+// step ran would hang the test: it fails instead, and the form is cancelled.
 template <class T>
 class FormDriver {
  public:
   explicit FormDriver(std::function<void(T*)> step) {
     Step() = std::move(step);
     Ran() = false;
+    Since() = GetTickCount();
     FTimer = SetTimer(nullptr, 0, 20, Tick);
   }
   ~FormDriver() {
@@ -53,14 +55,25 @@ class FormDriver {
     static std::function<void(T*)> step;
     return step;
   }
+  static DWORD& Since() {
+    static DWORD since = 0;
+    return since;
+  }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     for (int i = 0; i < Screen->FormCount(); ++i) {
       auto* form = ObjectAs<T>(Screen->Forms(i));
-      if (!form || !form->Modal() || !form->HandleAllocated() || !IsWindowVisible(form->Handle())) continue;
+      if (!form || !form->Modal()) continue;
+      if (GetTickCount() - Since() > 5000) {
+        ADD_FAILURE() << form->ClassName()
+                      << (Ran() ? " still up 5 s after the step" : " not driven within 5 s");
+        form->ModalResult = mrCancel;
+        return;
+      }
+      if (!form->HandleAllocated() || !IsWindowVisible(form->Handle()) || !Step()) return;
       auto step = std::move(Step());
       Step() = nullptr;
-      if (!step) return;
       Ran() = true;
+      Since() = GetTickCount();
       step(form);
       return;
     }

@@ -14,6 +14,12 @@
 #include <thread>
 #include <vector>
 
+// A message box is a dialog of the system's class.
+inline bool IsBox(HWND Wnd) {
+  char cls[32] = "";
+  return GetClassNameA(Wnd, cls, sizeof cls) && lstrcmpA(cls, "#32770") == 0;
+}
+
 class MessageBoxWatch {
  public:
   // then runs on the watching thread once the watch is over: the box answered, gone, or never come.
@@ -65,10 +71,6 @@ class MessageBoxWatch {
   void Join() {
     if (FThread.joinable()) FThread.join();
     Activated = FActivated;
-  }
-  static bool IsBox(HWND Wnd) {
-    char cls[32] = "";
-    return GetClassNameA(Wnd, cls, sizeof cls) && lstrcmpA(cls, "#32770") == 0;
   }
 
   void Run() {
@@ -247,9 +249,7 @@ class TReportCount {
 
  private:
   static LRESULT CALLBACK Refuse(int Code, WPARAM wParam, LPARAM lParam) {
-    char cls[32] = "";
-    if (Code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof cls) &&
-        lstrcmpA(cls, "#32770") == 0) {
+    if (Code == HCBT_CREATEWND && IsBox(reinterpret_cast<HWND>(wParam))) {
       ++Count;
       return 1;
     }

@@ -168,7 +168,7 @@ class MessageBoxWatch {
                   pid == GetCurrentProcessId() ? " (this one)" : "");
     return s;
   }
-  void Seen(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, const char* How) {
+  void Saw(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, const char* How) {
     HWND box = FBox;
     if (!box) return;
     if (Msg == WM_SHOWWINDOW && Wnd == box && wParam && !FShown) {
@@ -196,13 +196,13 @@ class MessageBoxWatch {
   static LRESULT CALLBACK Sent(int Code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (Code == HC_ACTION && Current())
-      Current()->Seen(call->hwnd, call->message, call->wParam, call->lParam, "sent");
+      Current()->Saw(call->hwnd, call->message, call->wParam, call->lParam, "sent");
     return CallNextHookEx(nullptr, Code, wParam, lParam);
   }
   static LRESULT CALLBACK Taken(int Code, WPARAM wParam, LPARAM lParam) {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (Code == HC_ACTION && wParam == PM_REMOVE && Current())
-      Current()->Seen(msg->hwnd, msg->message, msg->wParam, msg->lParam, "posted");
+      Current()->Saw(msg->hwnd, msg->message, msg->wParam, msg->lParam, "posted");
     return CallNextHookEx(nullptr, Code, wParam, lParam);
   }
   static LRESULT CALLBACK Cbt(int Code, WPARAM wParam, LPARAM lParam) {
